@@ -1,0 +1,6 @@
+#include "dialogs/credits_dialog.h"
+
+TFormCredits::TFormCredits(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TFormCredits"));
+  setWindowTitle(QStringLiteral("Thanksgiving..."));
+}

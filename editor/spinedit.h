@@ -1,0 +1,59 @@
+// The numeric field of every page: an integer text box with up and down arrows. Unlike
+// QSpinBox it lets the user type a value beyond its range; the value is brought into range when
+// the field is left (the owner calls normalize()).
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class QLineEdit;
+class QToolButton;
+
+class SpinEdit : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpinEdit(QWidget* parent = nullptr);
+
+  // Bounds; minimum == maximum means no bound at all (any int32).
+  void setRange(std::int32_t minimum, std::int32_t maximum);
+  void setMinimum(std::int32_t minimum);
+  std::int32_t minimum() const;
+  std::int32_t maximum() const;
+  bool hasBounds() const;
+
+  // Shows v clamped into the range (unchanged when there is no bound) as decimal text.
+  void setValue(std::int32_t v);
+  // Parses the text as a signed decimal int32; anything else (empty, a lone sign, a separator,
+  // letters, beyond the int32 limits) gives the minimum. Never clamps.
+  std::int32_t value() const;
+  // setValue(value()): drops leading zeros, clamps, replaces non-numbers by the minimum.
+  void normalize();
+
+  QString text() const;
+  void setText(const QString& text);
+  QLineEdit* lineEdit() const;
+
+  // Number of keys refused with a beep since creation (for the tests).
+  int refusedKeys() const;
+
+ signals:
+  // Every change of the text: each keystroke, each step, setValue and normalize when they change it.
+  void changed();
+  // The field got the keyboard focus.
+  void entered();
+  // The field lost the keyboard focus (also when the page it is on is hidden while it has it).
+  void exited();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void stepBy(int delta);
+  QLineEdit* edit_;
+  QToolButton* up_;
+  QToolButton* down_;
+  std::int32_t minimum_ = 0;
+  std::int32_t maximum_ = 0;
+  int refused_ = 0;
+};

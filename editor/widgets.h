@@ -1,0 +1,41 @@
+// Factories for the controls every page uses, so each page is a table of placements.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QWidget;
+class SpinEdit;
+
+template <std::size_t N> QStringList ToStringList(const std::array<std::string_view, N>& items) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(N));
+  for (std::string_view s : items) list << QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  return list;
+}
+
+// A panel with a lowered bevel.
+QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry);
+// A caption; right-aligned captions end at geometry.right().
+QLabel* MakeCaption(QWidget* parent, const QString& text, const QRect& geometry, bool rightAligned = false,
+                    const char* objectName = nullptr);
+// A pick-only drop-down list showing `rowsShown` rows when dropped down; its value is the row index.
+QComboBox* MakeList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items,
+                    int rowsShown, bool buttonFace = false);
+// A list that only holds data: never shown, never focused.
+QComboBox* MakeLookupList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items);
+SpinEdit* MakeSpinEdit(QWidget* parent, const char* objectName, const QRect& geometry, std::int32_t minimum,
+                       std::int32_t maximum, const QString& tooltip = {});
+QCheckBox* MakeCheckBox(QWidget* parent, const char* objectName, const QString& caption, const QRect& geometry,
+                        const QString& tooltip = {});
+// A 32 x 32 decorative picture from the resources, with a tooltip naming it and its artist.
+QLabel* MakePicture(QWidget* parent, const char* objectName, const QPoint& topLeft, const QString& resource,
+                    const QString& tooltip);

@@ -1,0 +1,68 @@
+// Template bodies of ReadBlock and WriteBlock; included by blocks.h only.
+#pragma once
+
+#include <type_traits>
+
+#include "savefile/le.h"
+
+namespace tovarin::detail {
+
+template <class Block> std::array<std::uint8_t, Block::Length> EncodeBlock(const Block& block) {
+  std::array<std::uint8_t, Block::Length> raw{};
+  std::size_t at = 0;
+  const_cast<Block&>(block).ForEachField([&](auto& field) {
+    PutU32(raw.data() + at, static_cast<std::uint32_t>(field));
+    at += 4;
+  });
+  return raw;
+}
+
+template <class Block> void DecodeBlock(Block& block, const std::array<std::uint8_t, Block::Length>& raw) {
+  std::size_t at = 0;
+  block.ForEachField([&](auto& field) {
+    field = static_cast<std::remove_reference_t<decltype(field)>>(GetU32(raw.data() + at));
+    at += 4;
+  });
+}
+
+}  // namespace tovarin::detail
+
+namespace tovarin {
+
+template <class Block> bool ReadBlock(FileDevice& file, Block& block) {
+  auto raw = detail::EncodeBlock(block);
+  std::int64_t total = 0;
+  std::size_t at = 0;
+  for (const Piece& piece : Block::Pieces) {
+    if (file.Seek(piece.FileOffset) == piece.FileOffset) {
+      // Read until the piece is complete or the file has no more bytes for it.
+      std::int64_t got = 0;
+      while (got < piece.Length) {
+        const std::int64_t n = file.Read(raw.data() + at + got, piece.Length - got);
+        if (n <= 0) break;
+        got += n;
+      }
+      total += got;
+    }
+    at += static_cast<std::size_t>(piece.Length);
+  }
+  detail::DecodeBlock(block, raw);
+  return total == Block::Length;
+}
+
+template <class Block> bool WriteBlock(FileDevice& file, const Block& block) {
+  const auto raw = detail::EncodeBlock(block);
+  bool complete = true;
+  std::size_t at = 0;
+  for (const Piece& piece : Block::Pieces) {
+    if (file.Seek(piece.FileOffset) == piece.FileOffset) {
+      if (file.Write(raw.data() + at, piece.Length) != piece.Length) complete = false;
+    } else {
+      complete = false;
+    }
+    at += static_cast<std::size_t>(piece.Length);
+  }
+  return complete;
+}
+
+}  // namespace tovarin

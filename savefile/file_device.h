@@ -1,0 +1,53 @@
+// File access for the savefile: absolute seeks that report the position reached,
+// reads and writes that report their byte counts. A device never changes the size
+// of the file it works on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tovarin {
+
+class FileDevice {
+ public:
+  virtual ~FileDevice() = default;
+  // Seeks to an absolute offset; returns the position reached, or -1 on failure.
+  virtual std::int64_t Seek(std::int64_t offset) = 0;
+  // Reads up to n bytes at the current position; returns the count read (0 at the end), -1 on error.
+  virtual std::int64_t Read(void* buffer, std::int64_t n) = 0;
+  // Writes up to n bytes at the current position, never past the current end of the file;
+  // returns the count written, -1 on error.
+  virtual std::int64_t Write(const void* buffer, std::int64_t n) = 0;
+  // Flushes written data to the disk; false on failure.
+  virtual bool Sync() = 0;
+};
+
+// Opens an existing regular file (links followed) for reading and writing, never creating it,
+// and holds it exclusively (flock LOCK_EX | LOCK_NB on POSIX, share mode 0 on Windows).
+// Returns null when the file is missing, not a regular file, not writable, or held by another
+// process. Never blocks.
+std::unique_ptr<FileDevice> OpenExclusiveReadWrite(const std::string& path);
+
+// Opens an existing regular file for reading only (the inspector). Writes on it fail.
+std::unique_ptr<FileDevice> OpenReadOnly(const std::string& path);
+
+// A device over bytes in memory, with the same rules as a file: seeking past the end is allowed,
+// reading there yields nothing, writing never extends the bytes.
+class MemoryDevice : public FileDevice {
+ public:
+  explicit MemoryDevice(std::vector<std::uint8_t> bytes);
+  std::int64_t Seek(std::int64_t offset) override;
+  std::int64_t Read(void* buffer, std::int64_t n) override;
+  std::int64_t Write(const void* buffer, std::int64_t n) override;
+  bool Sync() override { return true; }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  std::vector<std::uint8_t>& Bytes() { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::int64_t position_ = 0;
+};
+
+}  // namespace tovarin

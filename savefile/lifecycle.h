@@ -1,0 +1,93 @@
+// The life of the one open savefile: open, check, load, save, reload, close. The window steps
+// these call are an interface the editor implements; the sequence lives here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "savefile/messages.h"
+#include "savefile/state.h"
+
+namespace tovarin {
+
+// What the lifecycle asks of the window. Status panels: 1 file state, 2 progress.
+class WindowSteps {
+ public:
+  virtual ~WindowSteps() = default;
+  virtual void SetBusyCursor(bool busy) = 0;
+  virtual void SetStatusText(int panel, const std::string& text) = 0;
+  virtual void HidePages() = 0;  // runs the focused field's exit handling first
+  virtual void ShowPages() = 0;
+  virtual void SetNoFileState() = 0;
+  virtual void SetLoadedState() = 0;  // Open disabled, Close enabled, EnableSaveReload(true)
+  virtual bool SaveEnabled() const = 0;
+  virtual void ApplyLoadedFlags() = 0;
+  virtual void HideLookupLists() = 0;
+  virtual void DisplayAll() = 0;
+  virtual void CollectAll() = 0;
+  virtual int ActivePage() const = 0;
+  virtual void SetActivePage(int index) = 0;
+  // The Open dialog; nothing when the user cancels.
+  virtual std::optional<std::string> ChooseFileToOpen() = 0;
+};
+
+// Steps that do nothing: for the inspector and for tests of the core alone.
+class NullWindowSteps : public WindowSteps {
+ public:
+  void SetBusyCursor(bool) override {}
+  void SetStatusText(int panel, const std::string& text) override;  // remembers the texts
+  void HidePages() override {}
+  void ShowPages() override {}
+  void SetNoFileState() override { loaded_ = false; }
+  void SetLoadedState() override { loaded_ = true; }
+  bool SaveEnabled() const override { return loaded_; }
+  void ApplyLoadedFlags() override {}
+  void HideLookupLists() override {}
+  void DisplayAll() override {}
+  void CollectAll() override {}
+  int ActivePage() const override { return page_; }
+  void SetActivePage(int index) override { page_ = index; }
+  std::optional<std::string> ChooseFileToOpen() override { return std::nullopt; }
+  std::vector<std::string> StatusHistory[3];
+
+ private:
+  bool loaded_ = false;
+  int page_ = 0;
+};
+
+inline constexpr int kBackgroundAndTimePage = 1;
+
+// Opens path for reading and writing without sharing; on failure shows the open-failure message.
+bool OpenFileReadWrite(SavefileState& state, const std::string& path, MessageSink& messages);
+// Compares the 3-byte signature; on failure shows the version message.
+bool CheckVersion(SavefileState& state, MessageSink& messages);
+// Reads the name, the ten blocks and the four tables, in order, with status texts and messages.
+void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages);
+// Writes every loaded block and table in order, then syncs. False when any seek, write or sync
+// failed; everything that could be written was written.
+bool WriteAll(SavefileState& state);
+
+class Lifecycle {
+ public:
+  Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages);
+  // HidePages, SetNoFileState, OpenFromCommandLine, LoadFile when a file is open.
+  void FormCreate(const std::vector<std::string>& arguments);
+  // CloseFile when a file is open.
+  void FormClose();
+  void OpenFromCommandLine(const std::vector<std::string>& arguments);
+  void OpenWithDialog();
+  void MenuItemOpenClick();  // OpenWithDialog, then LoadFile when a file is open
+  void LoadFile();
+  void SaveFile();  // reports a failed write with the save-failure message
+  void Reload();    // keeps the active page
+  void CloseFile();
+
+ private:
+  void ReleaseFile();
+  SavefileState& state_;
+  WindowSteps& window_;
+  MessageSink& messages_;
+};
+
+}  // namespace tovarin

@@ -1,0 +1,74 @@
+// Messages for the user leave the core through MessageSink; the editor shows them in modal
+// message boxes, the inspector and the tests record them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovarin {
+
+inline constexpr char kContactAddress[] = "savefiles@tovarin32.example";
+
+enum class MessageKind { Warning, Error, Information, Confirmation };
+
+// Buttons in the order they appear in a box.
+enum Button : unsigned {
+  ButtonNone = 0,
+  ButtonYes = 1u << 0,
+  ButtonNo = 1u << 1,
+  ButtonOK = 1u << 2,
+  ButtonCancel = 1u << 3,
+  ButtonAbort = 1u << 4,
+  ButtonRetry = 1u << 5,
+  ButtonIgnore = 1u << 6,
+  ButtonAll = 1u << 7,
+  ButtonHelp = 1u << 8,
+};
+
+struct Message {
+  MessageKind Kind = MessageKind::Information;
+  std::string Title;  // "Warning", "Error", "Information" or "Confirm"
+  std::string Text;   // lines separated by CR LF
+  unsigned Buttons = ButtonOK;
+};
+
+const char* TitleOf(MessageKind kind);
+// Caption of one button: "&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "&Help".
+const char* ButtonCaption(Button button);
+// The button a dismissed box answers with: Cancel if present, else No; else the only button.
+Button EscapeButton(unsigned buttons);
+// The button Enter presses: OK if present, else Yes.
+Button DefaultButton(unsigned buttons);
+
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // Shows the message and returns the button that answered it.
+  virtual Button Show(const Message& message) = 0;
+};
+
+// Records every message; answers with a preset button when the box offers it, else with the
+// box's escape answer.
+class MessageRecorder : public MessageSink {
+ public:
+  Button Show(const Message& message) override;
+  std::vector<Message> Messages;
+  Button Answer = ButtonNo;
+};
+
+// The texts the core shows. Each builds a complete Message (kind, title, text, buttons).
+namespace texts {
+Message OpenFailed(const std::string& path);          // Error, "I couldn't open the file " + path, Abort
+Message NotASavefile(const std::string& path);        // Error, version message, Cancel
+Message SaveFailed(const std::string& path);          // Error, "I couldn't save the file " + path, OK
+Message ConfirmSave(const std::string& path);         // Confirmation, "Do you want to save the file " + path, Yes|No
+Message PartNotLoaded();                              // Warning, the summary warning, OK
+Message SkillsNotFound();                             // Warning, OK
+Message WeaponSkillsNotFound();                       // Warning, OK
+Message SpellsNotFound();                             // Warning, OK
+Message EquipmentTooFewTurns();                       // Warning, OK
+Message EquipmentNotFound();                          // Warning, OK
+Message EquipmentTooBig();                            // Warning, OK
+}  // namespace texts
+
+}  // namespace tovarin

@@ -1,0 +1,112 @@
+// The Skills, Weapon Skills and Spells tables: located by pattern search, read and written as
+// raw bytes, and the Skills table rearranged between its compact and expanded forms.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "savefile/file_device.h"
+#include "savefile/messages.h"
+#include "savefile/state.h"
+
+namespace tovarin {
+
+inline constexpr int kSkillsTableSize = 840;
+inline constexpr int kSkillEntrySize = 20;
+inline constexpr int kSkillSlots = 41;  // slots 0..40; slot 41 is never touched
+inline constexpr int kWeaponSkillsTableSize = 1440;
+inline constexpr int kWeaponSkillEntrySize = 72;
+inline constexpr int kWeaponSkillCount = 19;
+inline constexpr int kSpellsTableSize = 768;
+inline constexpr int kSpellEntrySize = 16;
+inline constexpr int kSpellCount = 47;
+inline constexpr int kSpellsBeforeSkills = 756;  // SpellsOffset = SkillsOffset - 756
+
+// The window scan shared by every locator.
+inline constexpr int kScanWindowSize = 65534;
+inline constexpr int kScanWindowStep = 61438;
+inline constexpr std::int64_t kSkillsSearchStart = 45056;
+inline constexpr std::int64_t kWeaponSkillsSearchStart = 94208;
+// Offsets are 32-bit: nothing is searched or reported beyond this.
+inline constexpr std::int64_t kLargestOffset = 2147483647;
+
+// The known threshold sequences the Weapon Skills search tries, in order.
+inline constexpr std::array<std::array<std::int32_t, 6>, 8> kThresholdRows = {{
+    {0, 15, 25, 40, 65, 105}, {0, 14, 23, 36, 59, 95}, {0, 12, 20, 32, 52, 84},
+    {0, 30, 50, 80, 130, 210}, {0, 22, 37, 60, 97, 157}, {0, 28, 46, 72, 118, 190},
+    {0, 21, 34, 54, 88, 142}, {0, 24, 40, 64, 104, 168}}};
+
+std::array<std::uint8_t, kSkillEntrySize> EmptySkillEntry();
+
+// Named fields over one 20-byte slot of the Skills table.
+class SkillEntry {
+ public:
+  explicit SkillEntry(std::uint8_t* bytes) : p_(bytes) {}
+  std::uint8_t SkillNumber() const { return p_[0]; }
+  void SetSkillNumber(std::uint8_t v) { p_[0] = v; }
+  std::uint8_t Present() const { return p_[4]; }
+  void SetPresent(std::uint8_t v) { p_[4] = v; }
+  std::uint8_t SkillValue() const { return p_[16]; }
+  void SetSkillValue(std::uint8_t v) { p_[16] = v; }
+  std::uint8_t Byte17() const { return p_[17]; }
+  void SetByte17(std::uint8_t v) { p_[17] = v; }
+  void Clear();  // the empty entry
+  std::uint8_t* Bytes() const { return p_; }
+
+ private:
+  std::uint8_t* p_;
+};
+
+class WeaponSkillEntry {
+ public:
+  explicit WeaponSkillEntry(std::uint8_t* bytes) : p_(bytes) {}
+  std::int32_t WeaponSkillLevel() const;
+  void SetWeaponSkillLevel(std::int32_t v);
+  std::int32_t Progress() const;
+  void SetProgress(std::int32_t v);
+  std::int32_t Threshold(int k) const;  // Thresholds[k], k = 0..15
+
+ private:
+  std::uint8_t* p_;
+};
+
+class SpellEntry {
+ public:
+  explicit SpellEntry(std::uint8_t* bytes) : p_(bytes) {}
+  std::int32_t Knowledge() const;
+  void SetKnowledge(std::int32_t v);
+  std::int16_t Effectivity() const;
+  void SetEffectivity(std::int16_t v);
+
+ private:
+  std::uint8_t* p_;
+};
+
+SkillEntry SkillSlot(std::vector<std::uint8_t>& table, int slot);
+WeaponSkillEntry WeaponSkill(std::vector<std::uint8_t>& table, int entry);
+SpellEntry Spell(std::vector<std::uint8_t>& table, int number);
+
+// Locators. Each sets its offset (or -1) and shows its own warning when it finds nothing.
+bool LocateSkillsTable(FileDevice& file, SavefileState& state, MessageSink& messages);
+bool LocateWeaponSkillsTable(FileDevice& file, SavefileState& state, MessageSink& messages);
+bool LocateSpellsTable(SavefileState& state, MessageSink& messages);
+
+// Plain searches without messages, for the locators and the benchmarks: the file offset of the
+// match (X, before any adjustment), or -1.
+std::int64_t FindSkillsPattern(FileDevice& file);
+std::int64_t FindWeaponSkillsPattern(FileDevice& file);
+
+// Reads size bytes at offset into buffer (resized to size); true only when the seek lands on the
+// offset and every byte arrived. On false the buffer is released.
+bool ReadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::vector<std::uint8_t>& buffer);
+// Writes the buffer at offset when the seek lands there; true when every byte was written.
+bool WriteTable(FileDevice& file, std::int64_t offset, std::span<const std::uint8_t> buffer);
+
+// Compact (present skills first, ascending) to expanded (slot k = skill k) and back.
+// Never writes outside slots 0..40 and never destroys an entry.
+void ExpandSkills(std::span<std::uint8_t> table);
+void CompactSkills(std::span<std::uint8_t> table);
+
+}  // namespace tovarin
