@@ -77,7 +77,8 @@ const char* ItemClassName(ItemClass c);  // "Spellbook", "MonsterShape", ...
 
 ItemClass ClassifyObjectName(std::string_view name);
 bool HasSpeedWord(std::string_view name);
-// Value of a code text of hexadecimal digits ("2B2" -> 690); empty text gives 0.
+// Value of a code text of hexadecimal digits, either case ("2B2" -> 690); empty text gives 0;
+// -1 when a character is not a hexadecimal digit or the text has more than 7 digits.
 std::int32_t ParseHexCode(std::string_view text);
 // Upper-case hexadecimal with at least minDigits digits (3 for objects and monsters, 2 for spells).
 std::string FormatHexCode(std::int32_t code, int minDigits);

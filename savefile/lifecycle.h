@@ -72,6 +72,7 @@ class Lifecycle {
  public:
   Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages);
   // HidePages, SetNoFileState, OpenFromCommandLine, LoadFile when a file is open.
+  // `arguments` are the command-line arguments after the program's own name.
   void FormCreate(const std::vector<std::string>& arguments);
   // CloseFile when a file is open.
   void FormClose();

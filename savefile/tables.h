@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,23 @@ inline constexpr std::array<std::array<std::int32_t, 6>, 8> kThresholdRows = {{
     {0, 15, 25, 40, 65, 105}, {0, 14, 23, 36, 59, 95}, {0, 12, 20, 32, 52, 84},
     {0, 30, 50, 80, 130, 210}, {0, 22, 37, 60, 97, 157}, {0, 28, 46, 72, 118, 190},
     {0, 21, 34, 54, 88, 142}, {0, 24, 40, 64, 104, 168}}};
+
+// One pass of the window scan. The test gets the window's bytes (n of them, 1 <= n <= 65534), the
+// window's file offset and the highest position it may report (positions beyond it lie past the
+// largest 32-bit offset); it returns the passing position the search takes in that window, or -1.
+using WindowTest = std::function<std::int64_t(const std::uint8_t* window, std::int64_t n,
+                                              std::int64_t windowStart, std::int64_t lastPosition)>;
+struct ScanMatch {
+  std::int64_t WindowStart = -1;
+  std::int64_t Position = -1;
+  bool Found() const { return Position >= 0; }
+  std::int64_t Offset() const { return WindowStart + Position; }  // X
+};
+// Reads the file through one 65534-byte buffer in windows 61438 bytes apart, the first at start
+// and none beyond lastWindowStart, until a window passes the test, a seek misses, a read fails or
+// yields nothing. Any error ends the search without a match.
+ScanMatch ScanWindows(FileDevice& file, std::int64_t start, const WindowTest& test,
+                      std::int64_t lastWindowStart = kLargestOffset);
 
 std::array<std::uint8_t, kSkillEntrySize> EmptySkillEntry();
 

@@ -1,0 +1,256 @@
+// The Equipment table: the turn counter, the locator and counter, item records, and the
+// classification of object names that decides which fields an item offers.
+#include "savefile/equipment.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+
+#include "savefile/le.h"
+#include "savefile/tables.h"
+
+namespace tovarin {
+namespace {
+
+constexpr std::int64_t kWindowMargin = 1280;
+constexpr int kTurnStampOffset = static_cast<int>(ItemField::TurnStamp);
+constexpr std::int32_t kFewestTurns = 3;
+
+// The byte of the turn counter that candidates are found by: one that is rare in a savefile
+// (not 00 or FF) when there is one, else the first non-zero byte.
+int DistinctiveByte(const std::array<std::uint8_t, 4>& t) {
+  for (int k = 0; k < 4; ++k) {
+    if (t[k] != 0x00 && t[k] != 0xFF) return k;
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (t[k] != 0x00) return k;
+  }
+  return 0;
+}
+
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return Contains(text, w); });
+}
+
+std::string LowerAscii(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+}  // namespace
+
+std::int32_t ItemRecord::Get(ItemField field) const { return GetI32(p_ + static_cast<int>(field)); }
+void ItemRecord::Set(ItemField field, std::int32_t value) { PutI32(p_ + static_cast<int>(field), value); }
+
+std::string ItemRecord::CustomName() const {
+  const auto* begin = reinterpret_cast<const char*>(p_ + kCustomNameOffset);
+  const auto* end = std::find(begin, begin + kCustomNameField, '\0');
+  return std::string(begin, end);
+}
+
+void ItemRecord::SetCustomName(std::string_view name) {
+  std::uint8_t* field = p_ + kCustomNameOffset;
+  std::memset(field, 0, kCustomNameField);
+  const std::size_t length = std::min<std::size_t>(name.size(), kCustomNameMaxLength);
+  std::memcpy(field, name.data(), length);
+}
+
+void ItemRecord::ResetItem(std::int32_t objectCode) {
+  Set(ItemField::ObjectCode, objectCode);
+  for (ItemField f : {ItemField::Subtype, ItemField::ModifierOrTimesRead, ItemField::PVModifier, ItemField::DVModifier,
+                      ItemField::MeleeHitBonus, ItemField::MeleeDamageBonus, ItemField::MissileHitBonus,
+                      ItemField::MissileDamageBonus, ItemField::Charge, ItemField::Cooked, ItemField::Rusty,
+                      ItemField::Broken, ItemField::Unpaid, ItemField::Poisoned}) {
+    Set(f, 0);
+  }
+  SetCustomName("");
+  for (ItemField f : {ItemField::Instances, ItemField::BlessingState, ItemField::BlessingKnown, ItemField::Identified}) {
+    Set(f, 1);
+  }
+  Set(ItemField::MeleeAux1, 10);
+  Set(ItemField::MissileAux1, 10);
+  Set(ItemField::MeleeAux2, 12);
+  Set(ItemField::MissileAux2, 12);
+}
+
+ItemRecord Item(std::vector<std::uint8_t>& table, int index) {
+  return ItemRecord(table.data() + static_cast<std::size_t>(index) * kItemRecordSize);
+}
+
+bool ReadTurnCounter(FileDevice& file, SavefileState& state) {
+  if (file.Seek(kTurnCounterOffset) != kTurnCounterOffset) return false;
+  std::array<std::uint8_t, 4> raw{};
+  std::int64_t got = 0;
+  while (got < 4) {
+    const std::int64_t n = file.Read(raw.data() + got, 4 - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  if (got != 4) return false;
+  state.TurnCounter = GetI32(raw.data());
+  return true;
+}
+
+bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& messages) {
+  state.EquipmentOffset = -1;
+  const bool read = ReadTurnCounter(file, state);
+  if (state.TurnCounter < kFewestTurns) {
+    messages.Show(texts::EquipmentTooFewTurns());
+    return false;
+  }
+  if (!read) return false;
+
+  std::array<std::uint8_t, 4> stamp{};
+  PutI32(stamp.data(), state.TurnCounter);
+  const int key = DistinctiveByte(stamp);
+  // Three equal TurnStamps 152 bytes apart mark three consecutive records. Only windows that
+  // start below the Skills table count, so the scan stops before the first one that does not.
+  const WindowTest test = [&](const std::uint8_t* w, std::int64_t n, std::int64_t, std::int64_t last) -> std::int64_t {
+    const std::int64_t hi = std::min(n - kWindowMargin - 1, last);
+    if (hi < 0) return -1;
+    const std::uint8_t* p = w + key;
+    const std::uint8_t* const end = w + hi + key + 1;
+    while (p < end) {
+      p = static_cast<const std::uint8_t*>(std::memchr(p, stamp[key], static_cast<std::size_t>(end - p)));
+      if (p == nullptr) break;
+      const std::uint8_t* at = p - key;
+      if (std::memcmp(at, stamp.data(), 4) == 0 && std::memcmp(at + kItemRecordSize, stamp.data(), 4) == 0 &&
+          std::memcmp(at + 2 * kItemRecordSize, stamp.data(), 4) == 0) {
+        return at - w;
+      }
+      ++p;
+    }
+    return -1;
+  };
+  const ScanMatch match =
+      ScanWindows(file, kEquipmentSearchStart, test, static_cast<std::int64_t>(state.SkillsOffset) - 1);
+  if (!match.Found() || match.WindowStart >= state.SkillsOffset) {
+    messages.Show(texts::EquipmentNotFound());
+    return false;
+  }
+  state.EquipmentOffset = static_cast<std::int32_t>(match.Offset() - kTurnStampOffset);
+  return true;
+}
+
+std::int32_t CountEquipmentTable(FileDevice& file, const SavefileState& state, MessageSink& messages) {
+  std::int64_t n = 0;
+  std::int32_t k = 0;
+  bool matching = true;
+  try {
+    const std::int64_t first = static_cast<std::int64_t>(state.EquipmentOffset) + kTurnStampOffset;
+    auto window = std::make_unique<std::uint8_t[]>(kScanWindowSize);
+    if (state.EquipmentOffset >= 0 && file.Seek(first) == first) n = std::max<std::int64_t>(0, file.Read(window.get(), kScanWindowSize));
+    std::array<std::uint8_t, 4> stamp{};
+    PutI32(stamp.data(), state.TurnCounter);
+    while (matching && static_cast<std::int64_t>(kItemRecordSize) * k < n - kWindowMargin) {
+      if (std::memcmp(window.get() + static_cast<std::ptrdiff_t>(kItemRecordSize) * k, stamp.data(), 4) == 0) {
+        ++k;
+      } else {
+        matching = false;
+      }
+    }
+  } catch (...) {
+    matching = true;
+    k = 0;
+  }
+  if (!matching && k >= 1) return k;
+  messages.Show(texts::EquipmentTooBig());
+  return 0;
+}
+
+const char* ItemClassName(ItemClass c) {
+  switch (c) {
+    case ItemClass::Spellbook: return "Spellbook";
+    case ItemClass::MonsterShape: return "MonsterShape";
+    case ItemClass::Wand: return "Wand";
+    case ItemClass::Armour: return "Armour";
+    case ItemClass::Amulet: return "Amulet";
+    case ItemClass::Shield: return "Shield";
+    case ItemClass::Weapon: return "Weapon";
+    case ItemClass::Ring: return "Ring";
+    case ItemClass::Orb: return "Orb";
+    case ItemClass::Plain: return "Plain";
+  }
+  return "";
+}
+
+ItemClass ClassifyObjectName(std::string_view name) {
+  const std::string lowered = LowerAscii(name);
+  const std::string_view s = lowered;
+  if (Contains(s, "spellbook")) return ItemClass::Spellbook;
+  if (ContainsAny(s, {"corpse", "figurine", "statue"})) return ItemClass::MonsterShape;
+  if (Contains(s, "wand")) return ItemClass::Wand;
+  if (ContainsAny(s, {"cap", "crown", "diadem", "hat", "helm", "hood", "apron", "armor", "clothes", "fur", "mail",
+                      "robe", "shirt", "wrapping", "cloak", "bracers", "gauntlets", "gloves", "knuckles", "belt",
+                      "girdle", "boots", "sandals"})) {
+    return ItemClass::Armour;
+  }
+  if (ContainsAny(s, {"amulet", "ankh", "medal", "necklace", "pendant", "scarf"}) ||
+      (Contains(s, "torc") && !Contains(s, "torch"))) {
+    return ItemClass::Amulet;
+  }
+  if (Contains(s, "shield")) return ItemClass::Shield;
+  if (ContainsAny(s, {"axe", "claymore", "club", "cudgel", "dagger", "flail", "gladius", "glaive", "halberd", "hammer",
+                      "hatchet", "holy avenger", "knife"}) ||
+      (Contains(s, "mace") && !Contains(s, "stomacemptia")) ||
+      ContainsAny(s, {"morning star", "quarterstaff", "scalpel", "sceptre", "scimitar", "scourge", "scythe", "sickle",
+                      "spear", "staff", "sword", "trident", "whip", "bow", "sling", "arrow", "boomerang", "bullet",
+                      "javelin", "quarrel", "rock", "scurgar"})) {
+    return ItemClass::Weapon;
+  }
+  if (Contains(s, "ring")) return ItemClass::Ring;
+  if (Contains(s, "orb")) return ItemClass::Orb;
+  return ItemClass::Plain;
+}
+
+bool HasSpeedWord(std::string_view name) { return Contains(LowerAscii(name), "speed"); }
+
+std::int32_t ParseHexCode(std::string_view text) {
+  // Codes are at most a few digits; more than seven could not be an int32 code.
+  if (text.size() > 7) return -1;
+  std::int32_t value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return -1;
+    }
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+std::string FormatHexCode(std::int32_t code, int minDigits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  auto v = static_cast<std::uint32_t>(code);
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[v & 0xF]);
+    v >>= 4;
+  } while (v != 0);
+  if (static_cast<int>(text.size()) < minDigits) text.insert(0, static_cast<std::size_t>(minDigits) - text.size(), '0');
+  return text;
+}
+
+std::string QuotedName(std::string_view objectName) {
+  const std::size_t quote = objectName.find('"');
+  if (quote == std::string_view::npos || objectName.empty()) return {};
+  const std::size_t begin = quote + 1;
+  const std::size_t end = objectName.size() - 1;  // the name's last character is left out
+  if (end <= begin) return {};
+  return std::string(objectName.substr(begin, end - begin));
+}
+
+}  // namespace tovarin

@@ -1,0 +1,171 @@
+// POSIX file access for the savefile, and the in-memory device the tests and tools use.
+#include "savefile/file_device.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tovarin {
+namespace {
+
+// Largest single transfer handed to the kernel at once.
+constexpr std::int64_t kMaxChunk = std::int64_t{1} << 30;
+
+class PosixFileDevice : public FileDevice {
+ public:
+  PosixFileDevice(int fd, bool writable) : fd_(fd), writable_(writable) {}
+  ~PosixFileDevice() override { ::close(fd_); }
+  PosixFileDevice(const PosixFileDevice&) = delete;
+  PosixFileDevice& operator=(const PosixFileDevice&) = delete;
+
+  std::int64_t Seek(std::int64_t offset) override {
+    if (offset < 0) return -1;
+    const off_t reached = ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
+    if (reached < 0) return -1;
+    position_ = static_cast<std::int64_t>(reached);
+    return position_;
+  }
+
+  std::int64_t Read(void* buffer, std::int64_t n) override {
+    if (n <= 0) return 0;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::int64_t done = 0;
+    while (done < n) {
+      const std::int64_t chunk = std::min(n - done, kMaxChunk);
+      const ssize_t got = ::pread(fd_, out + done, static_cast<std::size_t>(chunk),
+                                  static_cast<off_t>(position_ + done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        if (done == 0) return -1;
+        break;
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    position_ += done;
+    return done;
+  }
+
+  std::int64_t Write(const void* buffer, std::int64_t n) override {
+    if (!writable_) return -1;
+    if (n <= 0) return 0;
+    // Only the bytes that lie before the current end of the file are written: a save never
+    // extends the file, even when another program has shortened it meanwhile.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return -1;
+    const std::int64_t size = static_cast<std::int64_t>(st.st_size);
+    if (position_ >= size) return 0;
+    const std::int64_t wanted = std::min(n, size - position_);
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    std::int64_t done = 0;
+    while (done < wanted) {
+      const std::int64_t chunk = std::min(wanted - done, kMaxChunk);
+      const ssize_t put = ::pwrite(fd_, in + done, static_cast<std::size_t>(chunk),
+                                   static_cast<off_t>(position_ + done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        if (done == 0) return -1;
+        break;
+      }
+      if (put == 0) break;
+      done += put;
+    }
+    position_ += done;
+    return done;
+  }
+
+  bool Sync() override {
+    if (!writable_) return false;
+    return ::fsync(fd_) == 0;
+  }
+
+ private:
+  int fd_;
+  bool writable_;
+  std::int64_t position_ = 0;
+};
+
+// Opens without blocking (a FIFO or a device would otherwise wait), refuses anything that is not
+// a regular file, then switches back to blocking transfers.
+int OpenRegular(const std::string& path, int access) {
+  if (path.empty()) return -1;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<FileDevice> OpenExclusiveReadWrite(const std::string& path) {
+  const int fd = OpenRegular(path, O_RDWR);
+  if (fd < 0) return nullptr;
+  // A file marked read-only for everybody is refused even where the open itself succeeded
+  // (as it does for the superuser).
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  // No sharing: a second open, in this process or another, is refused while the lock is held.
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFileDevice>(fd, true);
+}
+
+std::unique_ptr<FileDevice> OpenReadOnly(const std::string& path) {
+  const int fd = OpenRegular(path, O_RDONLY);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixFileDevice>(fd, false);
+}
+
+MemoryDevice::MemoryDevice(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+std::int64_t MemoryDevice::Seek(std::int64_t offset) {
+  if (offset < 0) return -1;
+  position_ = offset;
+  return position_;
+}
+
+std::int64_t MemoryDevice::Read(void* buffer, std::int64_t n) {
+  const auto size = static_cast<std::int64_t>(bytes_.size());
+  if (n <= 0 || position_ >= size) return 0;
+  const std::int64_t count = std::min(n, size - position_);
+  std::memcpy(buffer, bytes_.data() + position_, static_cast<std::size_t>(count));
+  position_ += count;
+  return count;
+}
+
+std::int64_t MemoryDevice::Write(const void* buffer, std::int64_t n) {
+  const auto size = static_cast<std::int64_t>(bytes_.size());
+  if (n <= 0 || position_ >= size) return 0;
+  const std::int64_t count = std::min(n, size - position_);
+  std::memcpy(bytes_.data() + position_, buffer, static_cast<std::size_t>(count));
+  position_ += count;
+  return count;
+}
+
+}  // namespace tovarin

@@ -1,0 +1,144 @@
+// Titles, button captions and the texts of every message the savefile core shows.
+#include "savefile/messages.h"
+
+#include <initializer_list>
+
+namespace tovarin {
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+std::string JoinLines(std::initializer_list<std::string> lines) {
+  std::string text;
+  bool first = true;
+  for (const std::string& line : lines) {
+    if (!first) text += kCrLf;
+    text += line;
+    first = false;
+  }
+  return text;
+}
+
+Message Make(MessageKind kind, std::string text, unsigned buttons) {
+  Message m;
+  m.Kind = kind;
+  m.Title = TitleOf(kind);
+  m.Text = std::move(text);
+  m.Buttons = buttons;
+  return m;
+}
+
+const std::string kGameReleases = "Are you sure this is a G13, G14, G15 or G16pr2 savefile?";
+
+Message TableNotFound(const std::string& table) {
+  return Make(MessageKind::Warning,
+              JoinLines({"I couldn't locate the " + table + " table", kGameReleases, "",
+                         std::string("If so, please compress it with WinZip, PKZip or similar and send it to ") +
+                             kContactAddress + "!"}),
+              ButtonOK);
+}
+
+}  // namespace
+
+const char* TitleOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return "Warning";
+    case MessageKind::Error: return "Error";
+    case MessageKind::Information: return "Information";
+    case MessageKind::Confirmation: return "Confirm";
+  }
+  return "";
+}
+
+const char* ButtonCaption(Button button) {
+  switch (button) {
+    case ButtonYes: return "&Yes";
+    case ButtonNo: return "&No";
+    case ButtonOK: return "OK";
+    case ButtonCancel: return "Cancel";
+    case ButtonAbort: return "&Abort";
+    case ButtonRetry: return "&Retry";
+    case ButtonIgnore: return "&Ignore";
+    case ButtonAll: return "&All";
+    case ButtonHelp: return "&Help";
+    case ButtonNone: break;
+  }
+  return "";
+}
+
+Button EscapeButton(unsigned buttons) {
+  if (buttons & ButtonCancel) return ButtonCancel;
+  if (buttons & ButtonNo) return ButtonNo;
+  // The only button, or the first in box order when there are several.
+  for (unsigned bit = 1; bit <= ButtonHelp; bit <<= 1) {
+    if (buttons & bit) return static_cast<Button>(bit);
+  }
+  return ButtonNone;
+}
+
+Button DefaultButton(unsigned buttons) {
+  if (buttons & ButtonOK) return ButtonOK;
+  if (buttons & ButtonYes) return ButtonYes;
+  return ButtonNone;
+}
+
+Button MessageRecorder::Show(const Message& message) {
+  Messages.push_back(message);
+  if (Answer != ButtonNone && (message.Buttons & Answer)) return Answer;
+  return EscapeButton(message.Buttons);
+}
+
+namespace texts {
+
+Message OpenFailed(const std::string& path) {
+  return Make(MessageKind::Error, "I couldn't open the file " + path, ButtonAbort);
+}
+
+Message NotASavefile(const std::string& path) {
+  return Make(MessageKind::Error, "The file " + path + " is not an Ulvane 0.9.9 savefile", ButtonCancel);
+}
+
+Message SaveFailed(const std::string& path) {
+  return Make(MessageKind::Error, "I couldn't save the file " + path, ButtonOK);
+}
+
+Message ConfirmSave(const std::string& path) {
+  return Make(MessageKind::Confirmation, "Do you want to save the file " + path, ButtonYes | ButtonNo);
+}
+
+Message PartNotLoaded() {
+  return Make(MessageKind::Warning,
+              std::string("I could't load part of your character's data!") + kCrLf + kCrLf +
+                  "If the error persists, please compress the savefile with WinZip, PKZip or similar and send it to " +
+                  kContactAddress,
+              ButtonOK);
+}
+
+Message SkillsNotFound() { return TableNotFound("Skills"); }
+Message WeaponSkillsNotFound() { return TableNotFound("Weapon Skills"); }
+Message SpellsNotFound() { return TableNotFound("Spells"); }
+
+Message EquipmentTooFewTurns() {
+  return Make(MessageKind::Warning,
+              JoinLines({"I couldn't locate the Equipment table",
+                         "To find its offset, your character must have played for at least 3 turns (--just go to Terinyo!)"}),
+              ButtonOK);
+}
+
+Message EquipmentNotFound() {
+  return Make(MessageKind::Warning,
+              JoinLines({"I couldn't locate the Equipment table", kGameReleases,
+                         "If so, take off the item(s) you want to edit and then retry",
+                         "(To verify its offset, I need at least 3 items)"}),
+              ButtonOK);
+}
+
+Message EquipmentTooBig() {
+  return Make(MessageKind::Warning,
+              JoinLines({"The Equipment table is too big!", "(You are carrying more than " + std::to_string(430) + " items)",
+                         "Drop some and then retry"}),
+              ButtonOK);
+}
+
+}  // namespace texts
+}  // namespace tovarin

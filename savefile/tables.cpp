@@ -1,0 +1,240 @@
+// The Skills, Weapon Skills and Spells tables: the window scan that finds them, their raw reading
+// and writing, and the two arrangements of the Skills table.
+#include "savefile/tables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "savefile/le.h"
+
+namespace tovarin {
+namespace {
+
+// Positions below this are not tested by the Skills search; neither are the last 1280 bytes of a
+// Weapon Skills window.
+constexpr std::int64_t kWindowMargin = 1280;
+constexpr int kSkillsPatternSlot = 818;  // X - SkillsOffset
+constexpr int kThresholdBytes = 24;      // the first six thresholds of a weapon skill
+constexpr int kWeaponSkillsPatternAt = 8;  // X - WeaponSkillsOffset
+
+// Lowest position i in [1280, min(n - 4, last)] with FF 00 A0 01 at i and FF 00 at i - 20.
+std::int64_t TestSkillsWindow(const std::uint8_t* w, std::int64_t n, std::int64_t, std::int64_t last) {
+  const std::int64_t hi = std::min(n - 4, last);
+  if (hi < kWindowMargin) return -1;
+  // Candidates are found by the A0 byte, two bytes into the pattern.
+  const std::uint8_t* p = w + kWindowMargin + 2;
+  const std::uint8_t* const end = w + hi + 3;
+  while (p < end) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, 0xA0, static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    const std::int64_t i = (p - w) - 2;
+    if (w[i] == 0xFF && w[i + 1] == 0x00 && w[i + 3] == 0x01 && w[i - 20] == 0xFF && w[i - 19] == 0x00) return i;
+    ++p;
+  }
+  return -1;
+}
+
+using ThresholdBytes = std::array<std::uint8_t, kThresholdBytes>;
+
+std::array<ThresholdBytes, kThresholdRows.size()> MakeThresholdBytes() {
+  std::array<ThresholdBytes, kThresholdRows.size()> rows{};
+  for (std::size_t r = 0; r < kThresholdRows.size(); ++r) {
+    for (std::size_t k = 0; k < 6; ++k) PutI32(rows[r].data() + 4 * k, kThresholdRows[r][k]);
+  }
+  return rows;
+}
+
+const std::array<ThresholdBytes, kThresholdRows.size()> kThresholdRowBytes = MakeThresholdBytes();
+
+// Rows in order 0..7, each at its lowest position i < n - 1280 (and i <= last) where the row's
+// 24 bytes stand at i and at i + 72. Candidates are found by the row's second threshold, whose
+// low byte at i + 4 is distinctive and non-zero in every row.
+std::int64_t TestWeaponSkillsWindow(const std::uint8_t* w, std::int64_t n, std::int64_t, std::int64_t last) {
+  const std::int64_t hi = std::min(n - kWindowMargin - 1, last);
+  if (hi < 0) return -1;
+  for (const ThresholdBytes& row : kThresholdRowBytes) {
+    const std::uint8_t* p = w + 4;
+    const std::uint8_t* const end = w + hi + 5;
+    while (p < end) {
+      p = static_cast<const std::uint8_t*>(std::memchr(p, row[4], static_cast<std::size_t>(end - p)));
+      if (p == nullptr) break;
+      const std::uint8_t* at = p - 4;
+      if (std::memcmp(at, row.data(), kThresholdBytes) == 0 &&
+          std::memcmp(at + kWeaponSkillEntrySize, row.data(), kThresholdBytes) == 0) {
+        return at - w;
+      }
+      ++p;
+    }
+  }
+  return -1;
+}
+
+bool IsPresent(const std::uint8_t* slot) { return slot[4] != 0; }
+
+void ClearSlot(std::uint8_t* slot) {
+  const auto empty = EmptySkillEntry();
+  std::memcpy(slot, empty.data(), empty.size());
+}
+
+}  // namespace
+
+ScanMatch ScanWindows(FileDevice& file, std::int64_t start, const WindowTest& test, std::int64_t lastWindowStart) {
+  try {
+    if (start < 0) return {};
+    const std::int64_t lastStart = std::min(lastWindowStart, kLargestOffset);
+    auto window = std::make_unique<std::uint8_t[]>(kScanWindowSize);
+    for (std::int64_t at = start; at <= lastStart; at += kScanWindowStep) {
+      if (file.Seek(at) != at) return {};
+      const std::int64_t n = file.Read(window.get(), kScanWindowSize);
+      if (n <= 0 || n > kScanWindowSize) return {};
+      const std::int64_t i = test(window.get(), n, at, kLargestOffset - at);
+      if (i >= 0) return ScanMatch{at, i};
+    }
+  } catch (...) {
+  }
+  return {};
+}
+
+std::array<std::uint8_t, kSkillEntrySize> EmptySkillEntry() {
+  return {0x2A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x00};
+}
+
+void SkillEntry::Clear() { ClearSlot(p_); }
+
+std::int32_t WeaponSkillEntry::WeaponSkillLevel() const { return GetI32(p_); }
+void WeaponSkillEntry::SetWeaponSkillLevel(std::int32_t v) { PutI32(p_, v); }
+std::int32_t WeaponSkillEntry::Progress() const { return GetI32(p_ + 4); }
+void WeaponSkillEntry::SetProgress(std::int32_t v) { PutI32(p_ + 4, v); }
+std::int32_t WeaponSkillEntry::Threshold(int k) const { return GetI32(p_ + 8 + 4 * k); }
+
+std::int32_t SpellEntry::Knowledge() const { return GetI32(p_ + 8); }
+void SpellEntry::SetKnowledge(std::int32_t v) { PutI32(p_ + 8, v); }
+std::int16_t SpellEntry::Effectivity() const { return GetI16(p_ + 12); }
+void SpellEntry::SetEffectivity(std::int16_t v) { PutI16(p_ + 12, v); }
+
+SkillEntry SkillSlot(std::vector<std::uint8_t>& table, int slot) {
+  return SkillEntry(table.data() + static_cast<std::size_t>(slot) * kSkillEntrySize);
+}
+WeaponSkillEntry WeaponSkill(std::vector<std::uint8_t>& table, int entry) {
+  return WeaponSkillEntry(table.data() + static_cast<std::size_t>(entry) * kWeaponSkillEntrySize);
+}
+SpellEntry Spell(std::vector<std::uint8_t>& table, int number) {
+  return SpellEntry(table.data() + static_cast<std::size_t>(number) * kSpellEntrySize);
+}
+
+std::int64_t FindSkillsPattern(FileDevice& file) {
+  const ScanMatch m = ScanWindows(file, kSkillsSearchStart, TestSkillsWindow);
+  return m.Found() ? m.Offset() : -1;
+}
+
+std::int64_t FindWeaponSkillsPattern(FileDevice& file) {
+  const ScanMatch m = ScanWindows(file, kWeaponSkillsSearchStart, TestWeaponSkillsWindow);
+  return m.Found() ? m.Offset() : -1;
+}
+
+bool LocateSkillsTable(FileDevice& file, SavefileState& state, MessageSink& messages) {
+  const std::int64_t x = FindSkillsPattern(file);
+  if (x < 0) {
+    state.SkillsOffset = -1;
+    messages.Show(texts::SkillsNotFound());
+    return false;
+  }
+  state.SkillsOffset = static_cast<std::int32_t>(x - kSkillsPatternSlot);
+  return true;
+}
+
+bool LocateWeaponSkillsTable(FileDevice& file, SavefileState& state, MessageSink& messages) {
+  const std::int64_t x = FindWeaponSkillsPattern(file);
+  if (x < 0) {
+    state.WeaponSkillsOffset = -1;
+    messages.Show(texts::WeaponSkillsNotFound());
+    return false;
+  }
+  state.WeaponSkillsOffset = static_cast<std::int32_t>(x - kWeaponSkillsPatternAt);
+  return true;
+}
+
+bool LocateSpellsTable(SavefileState& state, MessageSink& messages) {
+  if (state.SkillsOffset < kSpellsBeforeSkills) {  // -1: the Skills table was not located
+    state.SpellsOffset = -1;
+    messages.Show(texts::SpellsNotFound());
+    return false;
+  }
+  state.SpellsOffset = state.SkillsOffset - kSpellsBeforeSkills;
+  return true;
+}
+
+bool ReadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::vector<std::uint8_t>& buffer) {
+  try {
+    if (offset < 0 || size < 0) throw std::invalid_argument("table");
+    buffer.assign(static_cast<std::size_t>(size), 0);
+    if (file.Seek(offset) != offset) throw std::runtime_error("seek");
+    std::int64_t got = 0;
+    while (got < size) {
+      const std::int64_t n = file.Read(buffer.data() + got, size - got);
+      if (n <= 0) break;
+      got += n;
+    }
+    if (got == size) return true;
+  } catch (...) {
+  }
+  std::vector<std::uint8_t>().swap(buffer);
+  return false;
+}
+
+bool WriteTable(FileDevice& file, std::int64_t offset, std::span<const std::uint8_t> buffer) {
+  if (offset < 0 || file.Seek(offset) != offset) return false;
+  const auto size = static_cast<std::int64_t>(buffer.size());
+  std::int64_t put = 0;
+  while (put < size) {
+    const std::int64_t n = file.Write(buffer.data() + put, size - put);
+    if (n <= 0) break;
+    put += n;
+  }
+  return put == size;
+}
+
+// Moves every present entry to the slot of its own skill number, from the last slot down. An
+// entry stays where it is when its number has no slot (above 40) or when its slot is held by
+// another present entry that does not move away; passes repeat until nothing moves, so an
+// out-of-order list loses nothing and still ends up as expanded as it can be.
+void ExpandSkills(std::span<std::uint8_t> table) {
+  if (table.size() < static_cast<std::size_t>(kSkillSlots) * kSkillEntrySize) return;
+  auto slot = [&](int s) { return table.data() + static_cast<std::size_t>(s) * kSkillEntrySize; };
+  for (int pass = 0; pass <= kSkillSlots; ++pass) {
+    bool moved = false;
+    for (int s = kSkillSlots - 1; s >= 0; --s) {
+      std::uint8_t* from = slot(s);
+      if (!IsPresent(from)) continue;
+      const int target = from[0];
+      if (target == s || target >= kSkillSlots) continue;
+      std::uint8_t* to = slot(target);
+      if (IsPresent(to)) continue;
+      std::memcpy(to, from, kSkillEntrySize);
+      ClearSlot(from);
+      moved = true;
+    }
+    if (!moved) break;
+  }
+}
+
+// Packs the present entries into the first slots, keeping their order. The slot an entry moves
+// into never holds a present entry, so nothing is lost.
+void CompactSkills(std::span<std::uint8_t> table) {
+  if (table.size() < static_cast<std::size_t>(kSkillSlots) * kSkillEntrySize) return;
+  auto slot = [&](int s) { return table.data() + static_cast<std::size_t>(s) * kSkillEntrySize; };
+  int t = 0;
+  for (int s = 0; s < kSkillSlots; ++s) {
+    std::uint8_t* from = slot(s);
+    if (!IsPresent(from)) continue;
+    if (s != t) {
+      std::memcpy(slot(t), from, kSkillEntrySize);
+      ClearSlot(from);
+    }
+    ++t;
+  }
+}
+
+}  // namespace tovarin
