@@ -1,8 +1,14 @@
+// The Attributes & Stats page: one value/maximum pair that serves all nine attributes, chosen by
+// two linked lists, and the fourteen statistics in two columns.
 #pragma once
 
 #include <QObject>
+#include <array>
 
 class EditorContext;
+class QComboBox;
+class QEvent;
+class SpinEdit;
 
 class AttributesStatsPage : public QObject {
   Q_OBJECT
@@ -10,6 +16,26 @@ class AttributesStatsPage : public QObject {
  public:
   AttributesStatsPage(QWidget* sheet, EditorContext& context);
 
+  static constexpr int kStatCount = 14;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void ComboBoxAttributeNameChange(int index);
+  void ComboBoxMaxAttributeNameChange(int index);
+
  private:
+  void SpinEditAttributeValueExit();
+  void SpinEditMaxAttributeValueExit();
+  void DisplayAttributes();
+  void DisplayStats();
+  void CollectStats();
+
   EditorContext& context_;
+  QComboBox* attributeName_ = nullptr;
+  QComboBox* maxAttributeName_ = nullptr;
+  SpinEdit* attributeValue_ = nullptr;
+  SpinEdit* maxAttributeValue_ = nullptr;
+  std::array<SpinEdit*, kStatCount> stats_{};
 };
