@@ -1,22 +1,344 @@
 #include "editor/pages/flag_pages.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QWidget>
+#include <cstdlib>
+#include <vector>
 
 #include "editor/editor_context.h"
+#include "editor/spinedit.h"
 #include "editor/widgets.h"
+
+namespace {
+
+using tovarin::DataPart;
+
+// A panel of flags is one stop of the Tab key: Tab reaches its first box only, and the arrow
+// keys move between the boxes. Up and Down follow the panel's tab sequence; Left and Right jump
+// to the nearest box of the neighbouring column (in a single column they act as Up and Down).
+class FlagBoxNavigator : public QObject {
+ public:
+  FlagBoxNavigator(QObject* parent, std::vector<QCheckBox*> sequence)
+      : QObject(parent), sequence_(std::move(sequence)) {
+    for (std::size_t i = 0; i < sequence_.size(); ++i) {
+      QCheckBox* box = sequence_[i];
+      box->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
+      box->installEventFilter(this);
+      if (i > 0) QWidget::setTabOrder(sequence_[i - 1], box);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* box = qobject_cast<QCheckBox*>(watched);
+    const int at = IndexOf(box);
+    if (at < 0) return false;
+
+    QCheckBox* target = nullptr;
+    bool forward = true;
+    switch (key->key()) {
+      case Qt::Key_Up:
+        target = Step(at, -1);
+        forward = false;
+        break;
+      case Qt::Key_Down:
+        target = Step(at, +1);
+        break;
+      case Qt::Key_Left:
+        target = Sideways(box, false);
+        if (!target && !HasOtherColumn(box)) target = Step(at, -1);
+        forward = false;
+        break;
+      case Qt::Key_Right:
+        target = Sideways(box, true);
+        if (!target && !HasOtherColumn(box)) target = Step(at, +1);
+        break;
+      default:
+        return false;
+    }
+    // At either end of the sequence the key is simply used up, as on a group of options.
+    if (target) target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+
+ private:
+  int IndexOf(const QCheckBox* box) const {
+    for (std::size_t i = 0; i < sequence_.size(); ++i)
+      if (sequence_[i] == box) return static_cast<int>(i);
+    return -1;
+  }
+
+  QCheckBox* Step(int at, int delta) const {
+    const int to = at + delta;
+    if (to < 0 || to >= static_cast<int>(sequence_.size())) return nullptr;
+    return sequence_[static_cast<std::size_t>(to)];
+  }
+
+  bool HasOtherColumn(const QCheckBox* box) const {
+    for (const QCheckBox* other : sequence_)
+      if (other->x() != box->x()) return true;
+    return false;
+  }
+
+  // The box of the nearest column on that side, on the row nearest to the box's own.
+  QCheckBox* Sideways(const QCheckBox* box, bool right) const {
+    QCheckBox* best = nullptr;
+    int bestDx = 0;
+    int bestDy = 0;
+    for (QCheckBox* other : sequence_) {
+      const int dx = other->x() - box->x();
+      if (right ? dx <= 0 : dx >= 0) continue;
+      const int adx = std::abs(dx);
+      const int ady = std::abs(other->y() - box->y());
+      if (!best || adx < bestDx || (adx == bestDx && ady < bestDy)) {
+        best = other;
+        bestDx = adx;
+        bestDy = ady;
+      }
+    }
+    return best;
+  }
+
+  std::vector<QCheckBox*> sequence_;
+};
+
+const QString kArtCredit = QStringLiteral(" \u2014 pixel art by the Tovarin-32 project");
+const QPoint kPicturePlace(560, 296);
+
+// ---- Corruption effects ----------------------------------------------------------------------
+
+struct CorruptionEffect {
+  const char* Name;
+  const char* Caption;
+  const char* Tooltip;  // null: none
+};
+
+// By bit of CorruptionFlags; also the order of the boxes on screen and in the tab sequence.
+constexpr std::array<CorruptionEffect, tovarin::CorruptionEffectsBlock::FlagCount> kCorruptionEffects = {{
+    {"CheckBoxTeleport", "Your close attunement to corrupted astral space allows teleportation", nullptr},
+    {"CheckBoxHealFaster", "Your corrupted tissue seems to heal much faster", nullptr},
+    {"CheckBoxPoisonHands", "Poison drips from your hands", nullptr},
+    {"CheckBoxExhaleSulphur", "You exhale sulphur", "(Ch: -4)"},
+    {"CheckBoxThorns", "You have grown thorns", "(3d3 melee damage, Dx: -2, Ap: -3)"},
+    {"CheckBoxToughScales", "Your skin is covered by tough scales", "(PV: +8, Dx: -6, Ap: -4)"},
+    {"CheckBoxHorns", "You have grown horns", "(+3 melee damage, Ap: -4)"},
+    {"CheckBoxAntennae", "Your antennae explore the details of your environment", "(Ap: -4)"},
+    {"CheckBoxTwelveEyes", "You have grown a total of 12 eyes", "(Ap: -6, Pe: +6)"},
+    {"CheckBoxThinAndNimble", "You have become extremely thin and nimble", "(1/2 weight, DV: +6)"},
+    {"CheckBoxUnholyAura", "You are surrounded by an unholy aura", "(Ch: -10, DV: +6)"},
+    {"CheckBoxRage", "You rage", "(DV: -9, +6 melee damage)"},
+    {"CheckBoxFeet2Hooves", "Your feet have been transformed into hooves", "(+8 kicking damage, Dx: -6)"},
+    {"CheckBoxManaBattery", "You are a living mana battery", nullptr},
+    {"CheckBoxBulgingCranium", "You have grown a bulging cranium", "(Le: +6, Wi: +4, Ap: -6, PV: -4, To: -3)"},
+    {"CheckBoxLight", "You have become very light", "(1/10 weight, St: -6, Dx: +4, To: -6, Ap: -6, +20 speed)"},
+    {"CheckBoxMusclesStiffened", "Your muscles have stiffened slowing you down",
+     "(base action cost: 1500 energy points, PV: +4, St: +2)"},
+    {"CheckBoxApish", "You look somewhat apish", "(St: +3, Le: -1, Wi: -1, Ch: -2, Ap: -3)"},
+}};
+
+// ---- Intrinsics ------------------------------------------------------------------------------
+
+struct Intrinsic {
+  const char* Name;
+  const char* Caption;
+  char Column;  // 'L' or 'R'
+  int Row;      // from 1 at the top
+  int Tab;      // position in the panel's tab sequence
+};
+
+// By bit of IntrinsicFlags; the boxes are created in this order. Their screen places and tab
+// sequence come from the Column, Row and Tab columns.
+constexpr std::array<Intrinsic, tovarin::IntrinsicsBlock::FlagCount> kIntrinsics = {{
+    {"CheckBoxFireResistant", "Fire resistant", 'L', 3, 2},
+    {"CheckBoxPoisonResistant", "Poison resistant", 'L', 6, 5},
+    {"CheckBoxColdResistant", "Cold resistant", 'L', 2, 1},
+    {"CheckBoxAcidResistant", "Acid resistant", 'L', 1, 0},
+    {"CheckBoxLucky", "Lucky", 'L', 12, 11},
+    {"CheckBoxFateSmiles", "Fate smiles upon you", 'L', 13, 12},
+    {"CheckBoxCursed", "Cursed", 'R', 11, 23},
+    {"CheckBoxSleepResistant", "Sleep resistant", 'L', 10, 9},
+    {"CheckBoxPetrificationResistant", "Petrification resistant", 'L', 5, 4},
+    {"CheckBoxDoomed", "Doomed", 'R', 12, 24},
+    {"CheckBoxAble2Teleport", "Able to teleport", 'R', 7, 19},
+    {"CheckBoxInvisible", "Invisible", 'R', 5, 17},
+    {"CheckBoxControlTeleportation", "Control teleportation", 'R', 8, 20},
+    {"CheckBoxStunResistant", "Stun resistant", 'L', 11, 10},
+    {"CheckBoxDeathRaysResistant", "Resistant to death rays", 'L', 8, 7},
+    {"CheckBoxParalyzationResistant", "Paralyzation resistant", 'L', 4, 3},
+    {"CheckBoxShockResistant", "Shock resistant", 'L', 9, 8},
+    {"CheckBoxSeeInvisible", "See invisible things", 'R', 6, 18},
+    {"CheckBoxImmune2Fire", "Immune to fire attacks", 'R', 2, 14},
+    {"CheckBoxImmune2Acid", "Immune to acidic attacks", 'R', 1, 13},
+    {"CheckBoxImmune2Ice", "Immune to ice attacks", 'R', 3, 15},
+    {"CheckBoxImmune2Shock", "Immune to shock attacks", 'R', 4, 16},
+    {"CheckBoxBreatheWater", "Able to breathe water", 'R', 9, 21},
+    {"CheckBoxEnemyOfUndead", "Natural enemy of undead", 'R', 10, 22},
+    {"CheckBoxConfusionResistant", "Resistant to confusion attacks", 'L', 7, 6},
+}};
+
+// ---- Achievements ----------------------------------------------------------------------------
+
+struct Achievement {
+  const char* Name;
+  const char* Caption;
+};
+
+// By field of the achievements block; also the screen and tab order.
+constexpr std::array<Achievement, 8> kAchievements = {{
+    {"CheckBoxWonGame", "You won the game"},
+    {"CheckBoxOuttaLuck", "You ran out of luck"},
+    {"CheckBoxKhelavaster", "You saved Khelavaster from certain death"},
+    {"CheckBoxThievesGuild", "You're a member of the thieves guild"},
+    {"CheckBoxCatLord", "You adhered to the principles of the Cat Lord"},
+    {"CheckBoxCrownedChampion", "You're a crowned champion"},
+    {"CheckBoxFallenChampion", "You're a fallen champion"},
+    {"CheckBoxParagonOfOrder", "You're a true and pure paragon of Order"},
+}};
+
+QString Text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
+
+}  // namespace
+
+// ---- Corruption Effects page -----------------------------------------------------------------
 
 CorruptionEffectsPage::CorruptionEffectsPage(QWidget* sheet, EditorContext& context)
     : QObject(sheet), context_(context) {
-  MakePanel(sheet, "PanelCorruptionEffects", QRect(8, 8, 520, 320));
+  constexpr int kTop = 7, kPitch = 17;
+  QFrame* panel = MakePanel(sheet, "PanelCorruptionEffects", QRect(8, 8, 520, 2 * kTop + kPitch * 18 + 2));
+  std::vector<QCheckBox*> sequence;
+  for (std::size_t i = 0; i < kCorruptionEffects.size(); ++i) {
+    const CorruptionEffect& effect = kCorruptionEffects[i];
+    boxes_[i] = MakeCheckBox(panel, effect.Name, Text(effect.Caption),
+                             QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch), Text(effect.Tooltip));
+    sequence.push_back(boxes_[i]);
+  }
+  new FlagBoxNavigator(this, std::move(sequence));
+  MakePicture(sheet, "ImageCorruptionEffects", kPicturePlace, QStringLiteral(":/pictures/corruption.png"),
+              QStringLiteral("The mark of corruption") + kArtCredit);
+
+  context_.RegisterDisplayStep(DataPart::CorruptionEffects, [this] { Display(); });
+  context_.RegisterCollectStep(DataPart::CorruptionEffects, [this] { Collect(); });
 }
+
+void CorruptionEffectsPage::Display() {
+  const std::uint32_t flags = context_.State().CorruptionEffects.CorruptionFlags;
+  for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(tovarin::GetBit(flags, static_cast<int>(i)));
+}
+
+void CorruptionEffectsPage::Collect() {
+  // The whole value is rebuilt from the boxes: bits beyond the last box are written as 0.
+  std::uint32_t flags = 0;
+  for (std::size_t i = 0; i < boxes_.size(); ++i)
+    tovarin::SetBit(flags, static_cast<int>(i), boxes_[i]->isChecked());
+  context_.State().CorruptionEffects.CorruptionFlags = flags;
+}
+
+// ---- Intrinsics page -------------------------------------------------------------------------
 
 IntrinsicsPage::IntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
-  MakePanel(sheet, "PanelIntrinsics", QRect(8, 8, 480, 240));
+  constexpr int kTop = 8, kPitch = 20, kRows = 13;
+  constexpr int kLeftX = 12, kRightX = 252, kColumnWidth = 228;
+  QFrame* panel = MakePanel(sheet, "PanelIntrinsics", QRect(8, 8, 2 * kColumnWidth + 36, 2 * kTop + kPitch * kRows));
+  std::vector<QCheckBox*> sequence(kIntrinsics.size());
+  for (std::size_t bit = 0; bit < kIntrinsics.size(); ++bit) {
+    const Intrinsic& intrinsic = kIntrinsics[bit];
+    const int x = intrinsic.Column == 'L' ? kLeftX : kRightX;
+    const QRect place(x, kTop + kPitch * (intrinsic.Row - 1), kColumnWidth, 17);
+    boxes_[bit] = MakeCheckBox(panel, intrinsic.Name, Text(intrinsic.Caption), place);
+    sequence[static_cast<std::size_t>(intrinsic.Tab)] = boxes_[bit];
+  }
+  boxes_[0]->setToolTip(QStringLiteral("Fire resistance Level 1?"));
+  new FlagBoxNavigator(this, std::move(sequence));
+
+  context_.RegisterDisplayStep(DataPart::Intrinsics, [this] { Display(); });
+  context_.RegisterCollectStep(DataPart::Intrinsics, [this] { Collect(); });
 }
 
+void IntrinsicsPage::Display() {
+  const std::uint32_t flags = context_.State().Intrinsics.IntrinsicFlags;
+  for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(tovarin::GetBit(flags, static_cast<int>(i)));
+}
+
+void IntrinsicsPage::Collect() {
+  // The whole value is rebuilt from the boxes: bits beyond the last box are written as 0.
+  std::uint32_t flags = 0;
+  for (std::size_t i = 0; i < boxes_.size(); ++i)
+    tovarin::SetBit(flags, static_cast<int>(i), boxes_[i]->isChecked());
+  context_.State().Intrinsics.IntrinsicFlags = flags;
+}
+
+// ---- Some Achievements & Exploration Mode page -----------------------------------------------
+
 AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+  constexpr int kTop = 8, kPitch = 22;
   MakeCaption(sheet, QStringLiteral("Some Achievements:"), QRect(8, 4, 160, 16));
-  MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 330, 190));
+  QFrame* achievements =
+      MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 330, 2 * kTop + kPitch * 8 - 4));
+  std::vector<QCheckBox*> sequence;
+  for (std::size_t k = 0; k < kAchievements.size(); ++k) {
+    achievementBoxes_[k] = MakeCheckBox(achievements, kAchievements[k].Name, Text(kAchievements[k].Caption),
+                                        QRect(12, kTop + kPitch * static_cast<int>(k), 310, 17));
+    sequence.push_back(achievementBoxes_[k]);
+  }
+  new FlagBoxNavigator(this, std::move(sequence));
+
   MakeCaption(sheet, QStringLiteral("Exploration Mode:"), QRect(348, 4, 160, 16));
-  MakePanel(sheet, "PanelExplorationMode", QRect(348, 20, 245, 90));
+  QFrame* exploration = MakePanel(sheet, "PanelExplorationMode", QRect(348, 20, 245, 84));
+  explorationBox_ = MakeCheckBox(exploration, "CheckBoxExplorationMode", QStringLiteral("Exploration Mode"),
+                                 QRect(12, 10, 220, 17));
+  QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 110, 32), true);
+  caption->setWordWrap(true);
+  cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(124, 44, 110, 21), 0, 2147483647,
+                             QStringLiteral("0 .. 2147483647"));
+  context_.BindSpinEdit(cheatDeath_, EnterHandler::SpinEditExperienceEnter);
+  QWidget::setTabOrder(achievementBoxes_.back(), explorationBox_);
+  QWidget::setTabOrder(explorationBox_, cheatDeath_);
+
+  QLabel* note = MakeCaption(
+      sheet, QStringLiteral("Exploration mode enables you to \"cheat Death\", but you won't enter the highscores"),
+      QRect(348, 110, 245, 32), false, "LabelExplorationNote");
+  note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  note->setWordWrap(true);
+
+  MakePicture(sheet, "ImageAchievements", kPicturePlace, QStringLiteral(":/pictures/achievements.png"),
+              QStringLiteral("The champion's laurels") + kArtCredit);
+
+  context_.RegisterDisplayStep(DataPart::Achievements, [this] { DisplayAchievements(); });
+  context_.RegisterCollectStep(DataPart::Achievements, [this] { CollectAchievements(); });
+  context_.RegisterDisplayStep(DataPart::Exploration, [this] { DisplayExploration(); });
+  context_.RegisterCollectStep(DataPart::Exploration, [this] { CollectExploration(); });
+}
+
+void AchievementsPage::DisplayAchievements() {
+  // Any non-zero value counts as achieved.
+  tovarin::AchievementsBlock& block = context_.State().Achievements;
+  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k)
+    achievementBoxes_[k]->setChecked(block.Flag(static_cast<int>(k)) != 0);
+}
+
+void AchievementsPage::CollectAchievements() {
+  tovarin::AchievementsBlock& block = context_.State().Achievements;
+  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k)
+    block.Flag(static_cast<int>(k)) = achievementBoxes_[k]->isChecked() ? 1 : 0;
+}
+
+void AchievementsPage::DisplayExploration() {
+  // Exploration mode is on for a stored 1 only; the count is shown brought into its range.
+  const tovarin::ExplorationBlock& block = context_.State().Exploration;
+  explorationBox_->setChecked(block.ExplorationMode == 1);
+  cheatDeath_->setValue(block.CheatDeathCount);
+}
+
+void AchievementsPage::CollectExploration() {
+  tovarin::ExplorationBlock& block = context_.State().Exploration;
+  block.ExplorationMode = explorationBox_->isChecked() ? 1 : 0;
+  cheatDeath_->normalize();  // never let a count outside 0 .. 2147483647 reach the file
+  block.CheatDeathCount = cheatDeath_->value();
 }

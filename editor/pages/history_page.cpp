@@ -1,10 +1,161 @@
 #include "editor/pages/history_page.h"
 
-#include <QWidget>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QToolButton>
 
 #include "editor/editor_context.h"
+#include "editor/pages/history_texts.h"
 #include "editor/widgets.h"
+#include "savefile/vocabulary.h"
+
+// ---- SpinButton ------------------------------------------------------------------------------
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  for (QToolButton* button : {up_, down_}) {
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);  // holding an arrow down keeps stepping, as on any spin button
+  }
+  up_->setObjectName(QStringLiteral("SpinButtonUp"));
+  up_->setArrowType(Qt::UpArrow);
+  down_->setObjectName(QStringLiteral("SpinButtonDown"));
+  down_->setArrowType(Qt::DownArrow);
+  connect(up_, &QToolButton::clicked, this, &SpinButton::upClicked);
+  connect(down_, &QToolButton::clicked, this, &SpinButton::downClicked);
+}
+
+void SpinButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Up) {
+    emit upClicked();
+  } else if (event->key() == Qt::Key_Down) {
+    emit downClicked();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void SpinButton::paintEvent(QPaintEvent*) {
+  if (!hasFocus()) return;
+  QStylePainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
+void SpinButton::resizeEvent(QResizeEvent*) {
+  // A one-pixel margin leaves room for the focus frame around the arrows.
+  const QRect inner = rect().adjusted(1, 1, -1, -1);
+  const int half = inner.height() / 2;
+  up_->setGeometry(inner.left(), inner.top(), inner.width(), half);
+  down_->setGeometry(inner.left(), inner.top() + half, inner.width(), inner.height() - half);
+}
+
+void SpinButton::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void SpinButton::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+// ---- History page ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::array<const char*, 4> kTextListNames = {"ComboBoxEarlyChildhood", "ComboBoxChildhood", "ComboBoxYouth",
+                                                       "ComboBoxYoungAdulthood"};
+constexpr std::array<QPoint, 4> kTextListPlaces = {QPoint(176, 168), QPoint(184, 184), QPoint(200, 200),
+                                                   QPoint(216, 216)};
+const QString kArtCredit = QStringLiteral(" \u2014 pixel art by the Tovarin-32 project");
+
+}  // namespace
 
 HistoryPage::HistoryPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
-  MakePanel(sheet, "PanelHistory", QRect(8, 8, 583, 137));
+  QFrame* panel = MakePanel(sheet, "PanelHistory", QRect(8, 8, 583, 137));
+
+  stageList_ = MakeList(panel, "ComboBoxHistoryOption", QRect(219, 8, 145, 21), ToStringList(tovarin::kHistoryStages),
+                        4, true);
+
+  memo_ = new QPlainTextEdit(panel);
+  memo_->setObjectName(QStringLiteral("MemoHistoryOption"));
+  memo_->setGeometry(8, 40, 545, 89);
+  memo_->setReadOnly(true);
+  memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo_->setFocusPolicy(Qt::ClickFocus);  // not a stop of the Tab key; the text can still be selected
+
+  arrows_ = new SpinButton(panel);
+  arrows_->setObjectName(QStringLiteral("SpinButtonHistoryOption"));
+  arrows_->setGeometry(555, 64, 20, 41);
+  QWidget::setTabOrder(stageList_, arrows_);
+
+  for (std::size_t s = 0; s < texts_.size(); ++s)
+    texts_[s] = MakeLookupList(sheet, kTextListNames[s], QRect(kTextListPlaces[s], QSize(145, 21)),
+                               ToStringList(tovarin::kHistoryTexts[s]));
+
+  MakePicture(sheet, "ImageGenma1", QPoint(560, 264), QStringLiteral(":/pictures/genma1.png"),
+              QStringLiteral("Genma, the wanderer") + kArtCredit);
+  MakePicture(sheet, "ImageGenma2", QPoint(528, 296), QStringLiteral(":/pictures/genma2.png"),
+              QStringLiteral("Genma at rest by the fire") + kArtCredit);
+
+  connect(stageList_, &QComboBox::activated, this, &HistoryPage::ComboBoxHistoryOptionChange);
+  connect(arrows_, &SpinButton::downClicked, this, &HistoryPage::SpinButtonHistoryOptionDownClick);
+  connect(arrows_, &SpinButton::upClicked, this, &HistoryPage::SpinButtonHistoryOptionUpClick);
+
+  // The arrows change the block as they are clicked, so there is nothing to collect at save.
+  context_.RegisterDisplayStep(tovarin::DataPart::History, [this] { Display(); });
+}
+
+void HistoryPage::Display() {
+  stageList_->setCurrentIndex(0);  // from code: no change handler runs
+  ShowStageText(0);
+}
+
+int HistoryPage::SelectedStage() const {
+  if (!context_.State().HistoryLoaded) return -1;
+  const int stage = stageList_->currentIndex();
+  return stage >= 0 && stage < static_cast<int>(texts_.size()) ? stage : -1;
+}
+
+void HistoryPage::ShowStageText(int stage) {
+  memo_->clear();
+  const std::int32_t value = context_.State().History.Stage(stage);
+  const QComboBox* texts = texts_[static_cast<std::size_t>(stage)];
+  if (value >= 0 && value < texts->count())
+    memo_->setPlainText(texts->itemText(value));
+  else
+    memo_->setPlainText(QStringLiteral("(No description exists for the stored value %1.)").arg(value));
+}
+
+void HistoryPage::ComboBoxHistoryOptionChange(int) {
+  const int stage = SelectedStage();
+  if (stage >= 0) ShowStageText(stage);
+}
+
+// The lower arrow moves towards the last text (9), never past it and never wrapping.
+void HistoryPage::SpinButtonHistoryOptionDownClick() {
+  const int stage = SelectedStage();
+  if (stage < 0) return;
+  std::int32_t& value = context_.State().History.Stage(stage);
+  if (value < tovarin::kHistoryTextCount - 1) {
+    ++value;
+    ShowStageText(stage);
+  }
+}
+
+// The upper arrow moves towards the first text (0), never past it and never wrapping.
+void HistoryPage::SpinButtonHistoryOptionUpClick() {
+  const int stage = SelectedStage();
+  if (stage < 0) return;
+  std::int32_t& value = context_.State().History.Stage(stage);
+  if (value > 0) {
+    --value;
+    ShowStageText(stage);
+  }
 }
