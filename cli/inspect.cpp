@@ -1,0 +1,343 @@
+#include "cli/inspect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <ostream>
+#include <span>
+#include <utility>
+
+#include "savefile/equipment.h"
+#include "savefile/file_device.h"
+#include "savefile/lifecycle.h"
+#include "savefile/messages.h"
+#include "savefile/state.h"
+#include "savefile/tables.h"
+#include "savefile/vocabulary.h"
+
+namespace tovarin::inspect {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: tovarin-inspect FILE\n"
+    "Loads the Ulvane 0.9.9 savefile FILE read-only, as Tovarin-32 would, and prints what it\n"
+    "found as one JSON document. The file is never changed.\n"
+    "\n"
+    "Exit status: 0 when FILE is a savefile, 1 when it cannot be opened or is not a savefile,\n"
+    "2 on bad usage.\n";
+
+const char* KindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return "warning";
+    case MessageKind::Error: return "error";
+    case MessageKind::Information: return "information";
+    case MessageKind::Confirmation: return "confirmation";
+  }
+  return "information";
+}
+
+Json MessagesJson(const std::vector<Message>& messages) {
+  Json list = Json::array();
+  for (const Message& m : messages) {
+    list.push_back({{"kind", KindName(m.Kind)}, {"title", m.Title}, {"text", m.Text}});
+  }
+  return list;
+}
+
+template <std::size_t N> Json IntArray(const std::array<std::int32_t, N>& values) {
+  Json list = Json::array();
+  for (std::int32_t v : values) list.push_back(v);
+  return list;
+}
+
+Json BlocksJson(const SavefileState& s) {
+  Json blocks = Json::object();
+  if (s.ElapsedTimeLoaded) {
+    const auto& b = s.ElapsedTime;
+    blocks["ElapsedTime"] = {{"Seconds", b.Seconds}, {"Minutes", b.Minutes}, {"Hours", b.Hours},
+                             {"Days", b.Days}, {"Years", b.Years}};
+  }
+  if (s.BackgroundLoaded) {
+    const auto& b = s.Background;
+    blocks["Background"] = {{"Race", b.Race}, {"Class", b.Class}, {"Sex", b.Sex}, {"Age", b.Age},
+                            {"UnnaturalAge", b.UnnaturalAge}, {"EyeColor", b.EyeColor}, {"HairColor", b.HairColor},
+                            {"Complexion", b.Complexion}, {"Height", b.Height}, {"Weight", b.Weight},
+                            {"Scars", b.Scars}, {"Birthday", b.Birthday}};
+  }
+  if (s.HistoryLoaded) {
+    const auto& b = s.History;
+    blocks["History"] = {{"EarlyChildhood", b.EarlyChildhood}, {"Childhood", b.Childhood}, {"Youth", b.Youth},
+                         {"YoungAdulthood", b.YoungAdulthood}};
+  }
+  if (s.StatsLoaded) {
+    const auto& b = s.Stats;
+    blocks["Stats"] = {{"CompanionsKilled", b.CompanionsKilled}, {"HP", b.HP}, {"MaxHP", b.MaxHP},
+                       {"TurnsHP", b.TurnsHP}, {"TurnsPP", b.TurnsPP}, {"Level", b.Level},
+                       {"Experience", b.Experience}, {"PP", b.PP}, {"MaxPP", b.MaxPP}, {"Alcohol", b.Alcohol},
+                       {"Satiation", b.Satiation}, {"Alignment", b.Alignment}, {"Corruption", b.Corruption},
+                       {"Speed", b.Speed}};
+  }
+  if (s.AttributesLoaded) {
+    blocks["Attributes"] = {{"Attribute", IntArray(s.Attributes.Attribute)},
+                            {"MaxAttribute", IntArray(s.Attributes.MaxAttribute)}};
+  }
+  if (s.IntrinsicsLoaded) {
+    blocks["Intrinsics"] = {{"IntrinsicFlags", s.Intrinsics.IntrinsicFlags}};
+  }
+  if (s.NonIntrinsicsLoaded) {
+    const auto& b = s.NonIntrinsics;
+    blocks["NonIntrinsics"] = {{"Blind", b.Blind}, {"Stunned", b.Stunned}, {"Confused", b.Confused},
+                               {"Slowed", b.Slowed}, {"Paralyzed", b.Paralyzed}, {"Sick", b.Sick},
+                               {"Deaf", b.Deaf}, {"Mute", b.Mute}, {"Sleeping", b.Sleeping},
+                               {"Blessed", b.Blessed}, {"Invisible", b.Invisible}, {"Bleeding", b.Bleeding},
+                               {"SpeedBoost", b.SpeedBoost}};
+  }
+  if (s.CorruptionEffectsLoaded) {
+    blocks["CorruptionEffects"] = {{"CorruptionFlags", s.CorruptionEffects.CorruptionFlags}};
+  }
+  if (s.AchievementsLoaded) {
+    const auto& b = s.Achievements;
+    blocks["Achievements"] = {{"WonGame", b.WonGame}, {"OuttaLuck", b.OuttaLuck}, {"Khelavaster", b.Khelavaster},
+                              {"ThievesGuild", b.ThievesGuild}, {"CatLord", b.CatLord},
+                              {"CrownedChampion", b.CrownedChampion}, {"FallenChampion", b.FallenChampion},
+                              {"ParagonOfOrder", b.ParagonOfOrder}};
+  }
+  if (s.ExplorationLoaded) {
+    blocks["Exploration"] = {{"ExplorationMode", s.Exploration.ExplorationMode},
+                             {"CheatDeathCount", s.Exploration.CheatDeathCount}};
+  }
+  return blocks;
+}
+
+// The skills as the editor shows them: the table expanded, slot k holding skill k.
+Json SkillsJson(std::vector<std::uint8_t> table) {
+  ExpandSkills(std::span<std::uint8_t>(table));
+  Json list = Json::array();
+  for (int k = 0; k < kSkillSlots; ++k) {
+    const SkillEntry entry = SkillSlot(table, k);
+    list.push_back({{"number", k},
+                    {"name", kSkillNames[static_cast<std::size_t>(k)]},
+                    {"present", entry.Present() != 0},
+                    {"value", entry.SkillValue()}});
+  }
+  return list;
+}
+
+Json WeaponSkillsJson(std::vector<std::uint8_t> table) {
+  Json list = Json::array();
+  for (int k = 0; k < kWeaponSkillCount; ++k) {
+    const WeaponSkillEntry entry = WeaponSkill(table, k);
+    Json thresholds = Json::array();
+    for (int t = 0; t < 16; ++t) thresholds.push_back(entry.Threshold(t));
+    list.push_back({{"entry", k},
+                    {"name", kWeaponSkillNames[static_cast<std::size_t>(k)]},
+                    {"level", entry.WeaponSkillLevel()},
+                    {"progress", entry.Progress()},
+                    {"thresholds", std::move(thresholds)}});
+  }
+  return list;
+}
+
+Json SpellsJson(std::vector<std::uint8_t> table) {
+  Json list = Json::array();
+  for (int n = 0; n < kSpellCount; ++n) {
+    const SpellEntry entry = Spell(table, n);
+    list.push_back({{"number", n},
+                    {"name", kSpellNames[static_cast<std::size_t>(n)]},
+                    {"knowledge", entry.Knowledge()},
+                    {"effectivity", entry.Effectivity()}});
+  }
+  return list;
+}
+
+Json EquipmentJson(std::vector<std::uint8_t> table) {
+  static constexpr std::pair<const char*, ItemField> kFieldsBeforeName[] = {
+      {"Identified", ItemField::Identified},
+      {"BlessingKnown", ItemField::BlessingKnown},
+      {"Cooked", ItemField::Cooked},
+      {"BlessingState", ItemField::BlessingState},
+  };
+  static constexpr std::pair<const char*, ItemField> kFieldsAfterName[] = {
+      {"PVModifier", ItemField::PVModifier},
+      {"DVModifier", ItemField::DVModifier},
+      {"MeleeHitBonus", ItemField::MeleeHitBonus},
+      {"MeleeDamageBonus", ItemField::MeleeDamageBonus},
+      {"MeleeAux1", ItemField::MeleeAux1},
+      {"MeleeAux2", ItemField::MeleeAux2},
+      {"MissileHitBonus", ItemField::MissileHitBonus},
+      {"MissileDamageBonus", ItemField::MissileDamageBonus},
+      {"MissileAux1", ItemField::MissileAux1},
+      {"MissileAux2", ItemField::MissileAux2},
+      {"Charge", ItemField::Charge},
+      {"Subtype", ItemField::Subtype},
+      {"ModifierOrTimesRead", ItemField::ModifierOrTimesRead},
+      {"Instances", ItemField::Instances},
+      {"Rusty", ItemField::Rusty},
+      {"Broken", ItemField::Broken},
+      {"Unpaid", ItemField::Unpaid},
+      {"Poisoned", ItemField::Poisoned},
+      {"TurnStamp", ItemField::TurnStamp},
+  };
+
+  Json list = Json::array();
+  const int count = static_cast<int>(table.size() / kItemRecordSize);
+  for (int index = 0; index < count; ++index) {
+    const ItemRecord item = Item(table, index);
+    const std::int32_t code = item.Get(ItemField::ObjectCode);
+    const bool named = code >= 0 && static_cast<std::size_t>(code) < kObjectNames.size();
+    // An object without a name is treated as a plain item, as on the Equipment page.
+    const std::string_view name = named ? kObjectNames[static_cast<std::size_t>(code)] : std::string_view();
+
+    Json record = Json::object();
+    record["index"] = index;
+    record["ObjectCode"] = code;
+    record["object"] = named ? Json(name) : Json(nullptr);
+    record["class"] = ItemClassName(ClassifyObjectName(name));
+    record["speed"] = HasSpeedWord(name);
+    for (const auto& [key, field] : kFieldsBeforeName) record[key] = item.Get(field);
+    record["CustomName"] = Latin1ToUtf8(item.CustomName());
+    for (const auto& [key, field] : kFieldsAfterName) record[key] = item.Get(field);
+    list.push_back(std::move(record));
+  }
+  return list;
+}
+
+// The 4 bytes at 14820 as stored, read apart from the load (which reads them only on the way to
+// the Equipment table); null when the file is too short.
+Json StoredTurnCounter(FileDevice& file) {
+  SavefileState scratch;
+  if (!ReadTurnCounter(file, scratch)) return nullptr;
+  return scratch.TurnCounter;
+}
+
+void ReportFailure(const std::vector<Message>& messages, std::ostream& err) {
+  for (const Message& m : messages) {
+    std::string text;
+    text.reserve(m.Text.size());
+    for (std::size_t i = 0; i < m.Text.size(); ++i) {
+      if (m.Text[i] == '\r' && i + 1 < m.Text.size() && m.Text[i + 1] == '\n') continue;
+      text += m.Text[i];
+    }
+    err << "tovarin-inspect: " << text << '\n';
+  }
+}
+
+}  // namespace
+
+std::string Latin1ToUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
+Inspection InspectSavefile(const std::string& path) {
+  Inspection result;
+  Json& doc = result.Document;
+  doc["path"] = path;
+
+  SavefileState state;
+  MessageRecorder messages;
+  state.File = OpenReadOnly(path);
+  if (state.File) {
+    state.FileName = path;
+  } else {
+    messages.Show(texts::OpenFailed(path));
+  }
+  const bool signatureOk = state.File && CheckVersion(state, messages);
+  doc["signature_ok"] = signatureOk;
+  if (!signatureOk) {
+    doc["messages"] = MessagesJson(messages.Messages);
+    result.Messages = std::move(messages.Messages);
+    result.ExitCode = kExitNotLoaded;
+    return result;
+  }
+
+  NullWindowSteps window;
+  ReadAll(state, window, messages);
+
+  doc["name"] = Latin1ToUtf8(state.CharacterName());
+  doc["turn_counter"] = StoredTurnCounter(*state.File);
+
+  doc["loaded"] = {
+      {"ElapsedTime", state.ElapsedTimeLoaded},
+      {"Background", state.BackgroundLoaded},
+      {"History", state.HistoryLoaded},
+      {"Stats", state.StatsLoaded},
+      {"Attributes", state.AttributesLoaded},
+      {"Intrinsics", state.IntrinsicsLoaded},
+      {"NonIntrinsics", state.NonIntrinsicsLoaded},
+      {"CorruptionEffects", state.CorruptionEffectsLoaded},
+      {"Achievements", state.AchievementsLoaded},
+      {"Exploration", state.ExplorationLoaded},
+      {"Skills", state.SkillsLoaded},
+      {"WeaponSkills", state.WeaponSkillsLoaded},
+      {"Spells", state.SpellsLoaded},
+      {"Equipment", state.EquipmentLoaded},
+  };
+  doc["offsets"] = {
+      {"Skills", state.SkillsOffset},
+      {"WeaponSkills", state.WeaponSkillsOffset},
+      {"Spells", state.SpellsOffset},
+      {"Equipment", state.EquipmentOffset},
+      {"EquipmentCount", state.EquipmentCount},
+  };
+  doc["blocks"] = BlocksJson(state);
+  if (state.SkillsLoaded) doc["skills"] = SkillsJson(state.SkillsTable);
+  if (state.WeaponSkillsLoaded) doc["weapon_skills"] = WeaponSkillsJson(state.WeaponSkillsTable);
+  if (state.SpellsLoaded) doc["spells"] = SpellsJson(state.SpellsTable);
+  if (state.EquipmentLoaded) doc["equipment"] = EquipmentJson(state.EquipmentTable);
+  doc["messages"] = MessagesJson(messages.Messages);
+  result.Messages = std::move(messages.Messages);
+  return result;
+}
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (const std::string& a : arguments) {
+    if (!optionsEnded && (a == "--help" || a == "-h")) {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      err << "tovarin-inspect: unknown option " << a << "\n" << kUsage;
+      return kExitUsage;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 1) {
+    err << (files.empty() ? "tovarin-inspect: no savefile given\n" : "tovarin-inspect: give one savefile only\n")
+        << kUsage;
+    return kExitUsage;
+  }
+
+  Inspection inspection;
+  try {
+    inspection = InspectSavefile(files.front());
+  } catch (const std::exception& e) {
+    err << "tovarin-inspect: " << e.what() << '\n';
+    return kExitNotLoaded;
+  }
+  // Savefile names are converted from 8-bit text already; a path that is not UTF-8 is the only
+  // text left that could be invalid, and it is shown with replacement characters.
+  out << inspection.Document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  if (inspection.ExitCode != kExitOk) ReportFailure(inspection.Messages, err);
+  return inspection.ExitCode;
+}
+
+}  // namespace tovarin::inspect
