@@ -18,16 +18,15 @@ constexpr std::int64_t kWindowMargin = 1280;
 constexpr int kTurnStampOffset = static_cast<int>(ItemField::TurnStamp);
 constexpr std::int32_t kFewestTurns = 3;
 
-// The byte of the turn counter that candidates are found by: one that is rare in a savefile
-// (not 00 or FF) when there is one, else the first non-zero byte.
+// The byte of the turn counter that candidates are found by: the one least likely to be common
+// in a savefile (zero is everywhere, then FF, then small numbers).
 int DistinctiveByte(const std::array<std::uint8_t, 4>& t) {
-  for (int k = 0; k < 4; ++k) {
-    if (t[k] != 0x00 && t[k] != 0xFF) return k;
+  auto rarity = [](std::uint8_t b) { return b == 0x00 ? 0 : b == 0xFF ? 1 : b < 0x10 ? 2 : b < 0x40 ? 3 : 4; };
+  int best = 0;
+  for (int k = 1; k < 4; ++k) {
+    if (rarity(t[k]) > rarity(t[best])) best = k;
   }
-  for (int k = 0; k < 4; ++k) {
-    if (t[k] != 0x00) return k;
-  }
-  return 0;
+  return best;
 }
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }

@@ -48,27 +48,76 @@ std::array<ThresholdBytes, kThresholdRows.size()> MakeThresholdBytes() {
 
 const std::array<ThresholdBytes, kThresholdRows.size()> kThresholdRowBytes = MakeThresholdBytes();
 
-// Rows in order 0..7, each at its lowest position i < n - 1280 (and i <= last) where the row's
-// 24 bytes stand at i and at i + 72. Candidates are found by the row's second threshold, whose
-// low byte at i + 4 is distinctive and non-zero in every row.
+// Where a byte value stands among Thresholds[1..4] of the rows: (row, k - 1) for every row whose
+// Thresholds[k] is that value, later thresholds first.
+struct RowStep {
+  std::int8_t Row;
+  std::int8_t Step;  // 0..3: Thresholds[Step + 1]
+};
+struct RowSteps {
+  std::array<RowStep, 4> Steps{};
+  int Count = 0;
+};
+
+std::array<RowSteps, 256> MakeRowSteps() {
+  std::array<RowSteps, 256> table{};
+  for (int step = 3; step >= 0; --step) {
+    for (std::size_t r = 0; r < kThresholdRows.size(); ++r) {
+      RowSteps& entry = table[static_cast<std::size_t>(kThresholdRows[r][static_cast<std::size_t>(step + 1)])];
+      entry.Steps[static_cast<std::size_t>(entry.Count++)] = {static_cast<std::int8_t>(r), static_cast<std::int8_t>(step)};
+    }
+  }
+  return table;
+}
+
+const std::array<RowSteps, 256> kRowSteps = MakeRowSteps();
+
+// Within a window the rows are taken in order 0..7, each at its lowest position i < n - 1280 (and
+// i <= last) where the row's 24 bytes stand at i and at i + 72; so the answer is the lowest row
+// with any hit, at that row's lowest position, and one pass can serve all eight rows.
+//
+// Every row is 0 followed by thresholds below 256, so each of the 4-byte words that the row's
+// Thresholds[1..4] fall into, counted from an aligned boundary, holds exactly one non-zero byte:
+// that threshold, at the same place in the word. Of any four consecutive aligned words one has an
+// index divisible by four, so looking at every fourth word finds every hit; the candidates that
+// word yields are then compared in full.
 std::int64_t TestWeaponSkillsWindow(const std::uint8_t* w, std::int64_t n, std::int64_t, std::int64_t last) {
   const std::int64_t hi = std::min(n - kWindowMargin - 1, last);
   if (hi < 0) return -1;
-  for (const ThresholdBytes& row : kThresholdRowBytes) {
-    const std::uint8_t* p = w + 4;
-    const std::uint8_t* const end = w + hi + 5;
-    while (p < end) {
-      p = static_cast<const std::uint8_t*>(std::memchr(p, row[4], static_cast<std::size_t>(end - p)));
-      if (p == nullptr) break;
-      const std::uint8_t* at = p - 4;
-      if (std::memcmp(at, row.data(), kThresholdBytes) == 0 &&
-          std::memcmp(at + kWeaponSkillEntrySize, row.data(), kThresholdBytes) == 0) {
-        return at - w;
+  int bestRow = static_cast<int>(kThresholdRows.size());
+  std::int64_t bestAt = -1;
+  // Word k starts at byte 4k; a hit at i has Thresholds[step + 1] in word (i + 4) / 4 + step.
+  const std::int64_t lastWord = (hi + 16) / 4;
+  for (std::int64_t k = 0; k <= lastWord; k += 4) {
+    const std::uint8_t* bytes = w + 4 * k;
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    if (word == 0) continue;
+    int lane = 0;
+    while (bytes[lane] == 0) ++lane;
+    const RowSteps& steps = kRowSteps[bytes[lane]];
+    if (steps.Count == 0) continue;
+    bool single = true;
+    for (int b = lane + 1; b < 4; ++b) single = single && bytes[b] == 0;
+    if (!single) continue;
+    for (int c = 0; c < steps.Count; ++c) {
+      const RowStep step = steps.Steps[static_cast<std::size_t>(c)];
+      if (step.Row >= bestRow) continue;
+      const std::int64_t i = 4 * (k - step.Step) + lane - 4;
+      if (i < 0 || i > hi) continue;
+      std::uint32_t head;
+      std::memcpy(&head, w + i, 4);
+      if (head != 0) continue;  // Thresholds[0] is 0 in every row
+      const ThresholdBytes& pattern = kThresholdRowBytes[static_cast<std::size_t>(step.Row)];
+      if (std::memcmp(w + i, pattern.data(), kThresholdBytes) == 0 &&
+          std::memcmp(w + i + kWeaponSkillEntrySize, pattern.data(), kThresholdBytes) == 0) {
+        bestRow = step.Row;
+        bestAt = i;
       }
-      ++p;
     }
+    if (bestRow == 0) break;
   }
-  return -1;
+  return bestAt;
 }
 
 bool IsPresent(const std::uint8_t* slot) { return slot[4] != 0; }
