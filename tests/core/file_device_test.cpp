@@ -1,0 +1,137 @@
+#include "savefile/file_device.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include "tests/fixtures.h"
+
+namespace tovarin {
+namespace {
+
+using test::TempFile;
+
+std::vector<std::uint8_t> Counting(std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(k * 7 + 1);
+  return bytes;
+}
+
+TEST(FileDevice, SeeksReadsAndWritesInPlace) {
+  const auto original = Counting(1000);
+  TempFile file(original);
+  auto device = OpenExclusiveReadWrite(file.Path());
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->Seek(990), 990);
+  std::uint8_t buffer[20] = {};
+  EXPECT_EQ(device->Read(buffer, 20), 10);  // a short read at the end
+  EXPECT_EQ(buffer[0], original[990]);
+  EXPECT_EQ(device->Seek(5000), 5000);  // beyond the end: allowed, reads nothing
+  EXPECT_EQ(device->Read(buffer, 20), 0);
+  EXPECT_EQ(device->Seek(-1), -1);
+
+  const std::uint8_t patch[20] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
+                                  0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+  EXPECT_EQ(device->Seek(100), 100);
+  EXPECT_EQ(device->Write(patch, 20), 20);
+  EXPECT_EQ(device->Seek(995), 995);
+  EXPECT_EQ(device->Write(patch, 20), 5);  // never past the end
+  EXPECT_EQ(device->Seek(2000), 2000);
+  EXPECT_EQ(device->Write(patch, 20), 0);
+  EXPECT_TRUE(device->Sync());
+  device.reset();
+
+  auto expected = original;
+  std::fill(expected.begin() + 100, expected.begin() + 120, 0xAA);
+  std::fill(expected.begin() + 995, expected.end(), 0xAA);
+  EXPECT_EQ(file.Read(), expected);
+}
+
+TEST(FileDevice, HoldsTheFileExclusively) {
+  TempFile file(Counting(100));
+  auto first = OpenExclusiveReadWrite(file.Path());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(OpenExclusiveReadWrite(file.Path()), nullptr);
+  // Through a link the same file is still held.
+  const std::string link = file.Path() + ".link";
+  ASSERT_EQ(::symlink(file.Path().c_str(), link.c_str()), 0);
+  EXPECT_EQ(OpenExclusiveReadWrite(link), nullptr);
+  first.reset();
+  auto viaLink = OpenExclusiveReadWrite(link);
+  ASSERT_NE(viaLink, nullptr);
+  std::uint8_t b = 0;
+  EXPECT_EQ(viaLink->Seek(1), 1);
+  EXPECT_EQ(viaLink->Read(&b, 1), 1);
+  EXPECT_EQ(b, 8);
+}
+
+TEST(FileDevice, RefusesWhatIsNotAWritableRegularFileWithoutBlocking) {
+  TempFile file(Counting(100));
+  const std::filesystem::path dir = std::filesystem::path(file.Path()).parent_path();
+  const std::string fifo = (dir / "pipe.svg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string readOnly = (dir / "readonly.svg").string();
+  std::filesystem::copy_file(file.Path(), readOnly);
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const std::string dangling = (dir / "dangling.svg").string();
+  ASSERT_EQ(::symlink((dir / "missing").c_str(), dangling.c_str()), 0);
+
+  const std::string paths[] = {dir.string(), fifo, "/dev/null", (dir / "missing.svg").string(), dangling, readOnly, ""};
+  for (const std::string& path : paths) {
+    // Each attempt runs aside, so that a blocking open fails the test instead of hanging it.
+    auto attempt = std::async(std::launch::async, [path] { return OpenExclusiveReadWrite(path) == nullptr; });
+    ASSERT_EQ(attempt.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path;
+    EXPECT_TRUE(attempt.get()) << path;
+  }
+  for (const std::string& path : {dir.string(), fifo, std::string("/dev/null")}) {
+    auto attempt = std::async(std::launch::async, [path] { return OpenReadOnly(path) == nullptr; });
+    ASSERT_EQ(attempt.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path;
+    EXPECT_TRUE(attempt.get()) << path;
+  }
+  // A read-only file can still be inspected, but not written.
+  auto inspect = OpenReadOnly(readOnly);
+  ASSERT_NE(inspect, nullptr);
+  std::uint8_t b = 0;
+  EXPECT_EQ(inspect->Read(&b, 1), 1);
+  EXPECT_EQ(inspect->Write(&b, 1), -1);
+  EXPECT_FALSE(inspect->Sync());
+}
+
+TEST(FileDevice, FileShortenedWhileOpenIsNeverExtended) {
+  TempFile file(Counting(1000));
+  auto device = OpenExclusiveReadWrite(file.Path());
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(::truncate(file.Path().c_str(), 500), 0);
+  const std::uint8_t patch[20] = {};
+  EXPECT_EQ(device->Seek(490), 490);
+  EXPECT_EQ(device->Write(patch, 20), 10);
+  EXPECT_EQ(device->Seek(700), 700);
+  EXPECT_EQ(device->Write(patch, 20), 0);
+  std::uint8_t buffer[20];
+  EXPECT_EQ(device->Seek(700), 700);
+  EXPECT_EQ(device->Read(buffer, 20), 0);
+  EXPECT_EQ(std::filesystem::file_size(file.Path()), 500u);
+}
+
+TEST(MemoryDevice, FollowsTheSameRules) {
+  MemoryDevice device(Counting(10));
+  std::uint8_t buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(device.Seek(6), 6);
+  EXPECT_EQ(device.Write(buffer, 8), 4);
+  EXPECT_EQ(device.Bytes().size(), 10u);
+  EXPECT_EQ(device.Bytes()[9], 4);
+  EXPECT_EQ(device.Seek(20), 20);
+  EXPECT_EQ(device.Read(buffer, 8), 0);
+  EXPECT_EQ(device.Write(buffer, 8), 0);
+  EXPECT_EQ(device.Seek(-5), -1);
+  EXPECT_EQ(device.Seek(2), 2);
+  EXPECT_EQ(device.Read(buffer, 8), 8);
+  EXPECT_EQ(buffer[0], Counting(10)[2]);
+}
+
+}  // namespace
+}  // namespace tovarin
