@@ -47,13 +47,18 @@ class SpinEdit : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void stepBy(int delta);
+  // Ends the current stay in the field: emits exited once per entered.
+  void leave();
   QLineEdit* edit_;
   QToolButton* up_;
   QToolButton* down_;
   std::int32_t minimum_ = 0;
   std::int32_t maximum_ = 0;
   int refused_ = 0;
+  bool inside_ = false;  // between entered and exited
 };

@@ -1,0 +1,41 @@
+#include "editor/editor_font.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+
+constexpr int kPixelSize = 11;  // 8 points at 96 pixels per inch
+
+bool HasFamily(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
+
+// Wine's fonts (Debian package fonts-wine) are not registered with the system's font
+// configuration; the program loads the one it needs itself.
+bool LoadFontFile(const QString& path, const QString& family) {
+  const int id = QFontDatabase::addApplicationFont(path);
+  return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
+}
+
+QString ChooseFamily() {
+  const QString msSansSerif = QStringLiteral("MS Sans Serif");
+  if (HasFamily(msSansSerif)) return msSansSerif;
+  if (LoadFontFile(QStringLiteral("/usr/share/wine/fonts/sserife.fon"), msSansSerif)) return msSansSerif;
+  const QString tahoma = QStringLiteral("Tahoma");
+  if (HasFamily(tahoma) || LoadFontFile(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"), tahoma)) return tahoma;
+  return {};
+}
+
+}  // namespace
+
+QFont EditorFont() {
+  static const QString family = ChooseFamily();
+  QFont font;
+  if (!family.isEmpty()) {
+    font.setFamily(family);
+  } else {
+    font.setFamily(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+  }
+  font.setPixelSize(kPixelSize);
+  return font;
+}

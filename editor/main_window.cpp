@@ -1,0 +1,484 @@
+#include "editor/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QScreen>
+#include <QToolButton>
+#include <utility>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/credits_dialog.h"
+#include "editor/editor_font.h"
+#include "editor/message_boxes.h"
+#include "editor/page_control.h"
+#include "editor/pages/pages.h"
+#include "editor/spinedit.h"
+
+using tovarin::DataPart;
+
+namespace {
+
+constexpr int kClientWidth = 609;
+constexpr int kClientHeight = 434;
+
+struct SheetSpec {
+  const char* objectName;
+  const char* caption;  // "&&" shows as "&"
+};
+constexpr std::array<SheetSpec, kPageCount> kSheets = {{
+    {"TabSheetAttributesAndStats", "Attributes && Stats"},
+    {"TabSheetBackgroundAndTime", "Background && Elapsed Time"},
+    {"TabSheetCorruptionEffects", "Corruption Effects"},
+    {"TabSheetEquipment", "Equipment"},
+    {"TabSheetHistory", "History"},
+    {"TabSheetIntrinsics", "Intrinsics"},
+    {"TabSheetNonIntrinsics", "Non-Intrinsics"},
+    {"TabSheetSkillsAndSpells", "Skills && Spells"},
+    {"TabSheetSomeAchievementsAndExplorationMode", "Some Achievements && Exploration Mode"},
+}};
+
+// The panels whose controls show only when their part of the savefile was loaded.
+struct PanelFlag {
+  const char* panel;
+  DataPart part;
+};
+constexpr std::array<PanelFlag, tovarin::kDataPartCount> kPanelFlags = {{
+    {"PanelElapsedTime", DataPart::ElapsedTime},
+    {"PanelBackground", DataPart::Background},
+    {"PanelHistory", DataPart::History},
+    {"PanelStats", DataPart::Stats},
+    {"PanelAttributes", DataPart::Attributes},
+    {"PanelIntrinsics", DataPart::Intrinsics},
+    {"PanelNonIntrinsics", DataPart::NonIntrinsics},
+    {"PanelCorruptionEffects", DataPart::CorruptionEffects},
+    {"PanelSomeAchievements", DataPart::Achievements},
+    {"PanelSkills", DataPart::Skills},
+    {"PanelWeaponSkills", DataPart::WeaponSkills},
+    {"PanelSpells", DataPart::Spells},
+    {"PanelEquipment", DataPart::Equipment},
+    {"PanelExplorationMode", DataPart::Exploration},
+}};
+
+// The Equipment page's item navigation, shown only with the Equipment table.
+constexpr std::array<const char*, 6> kItemNavigation = {"BitBtnFirst", "BitBtnLast", "BitBtnNext",
+                                                        "BitBtnPrevious", "LabelItemNumber1", "LabelItemNumber2"};
+
+// Lists that only hold data and are never seen.
+constexpr std::array<const char*, 8> kLookupLists = {
+    "ComboBoxMonsterIndex", "ComboBoxObjectIndex", "ComboBoxEquipmentSpellbookIndex", "ComboBoxEarlyChildhood",
+    "ComboBoxChildhood",    "ComboBoxYouth",       "ComboBoxYoungAdulthood",          "ComboBoxSpellsSpellbookIndex"};
+
+constexpr std::array<DataPart, 14> kDisplayOrder = {
+    DataPart::Achievements,  DataPart::Attributes,   DataPart::Stats,        DataPart::Background,
+    DataPart::ElapsedTime,   DataPart::CorruptionEffects, DataPart::Equipment, DataPart::History,
+    DataPart::Intrinsics,    DataPart::NonIntrinsics, DataPart::Skills,      DataPart::Spells,
+    DataPart::WeaponSkills,  DataPart::Exploration,
+};
+constexpr std::array<DataPart, 9> kCollectOrder = {
+    DataPart::Achievements, DataPart::Stats,         DataPart::Background, DataPart::ElapsedTime,
+    DataPart::CorruptionEffects, DataPart::Intrinsics, DataPart::NonIntrinsics, DataPart::Skills,
+    DataPart::Exploration,
+};
+
+std::size_t IndexOf(DataPart part) { return static_cast<std::size_t>(part); }
+
+std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QFrame* MakeBar(QWidget* parent, const char* objectName, const QRect& geometry) {
+  auto* bar = new QFrame(parent);
+  bar->setObjectName(QString::fromLatin1(objectName));
+  bar->setFrameShape(QFrame::Panel);
+  bar->setFrameShadow(QFrame::Raised);
+  bar->setGeometry(geometry);
+  return bar;
+}
+
+}  // namespace
+
+TFormMain::TFormMain(const QStringList& arguments, EditorServices services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(std::move(services)),
+      messageBoxes_(services_.Messages ? nullptr : std::make_unique<MessageBoxes>(this)),
+      messages_(services_.Messages ? services_.Messages : messageBoxes_.get()),
+      lifecycle_(state_, *this, *messages_) {
+  setObjectName(QStringLiteral("FormMain"));
+  setWindowTitle(QStringLiteral("Tovarin-32"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(EditorFont());
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, Qt::black);
+  pal.setColor(QPalette::Text, Qt::black);
+  pal.setColor(QPalette::ButtonText, Qt::black);
+  setPalette(pal);
+  BuildWindow();
+
+  std::vector<std::string> args;
+  args.reserve(static_cast<std::size_t>(arguments.size()));
+  for (const QString& argument : arguments) args.push_back(ToPath(argument));
+  lifecycle_.FormCreate(args);
+}
+
+TFormMain::~TFormMain() {
+  // The pages go first, while the state they point into still exists; nothing they signal on
+  // the way out is acted on.
+  destroying_ = true;
+  activeField_ = nullptr;
+  delete takeCentralWidget();
+  while (busyDepth_ > 0) SetBusyCursor(false);
+}
+
+void TFormMain::BuildWindow() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("MenuItemFile"));
+  menuItemOpen_ = AddMenuItem(file, "MenuItemOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                              &TFormMain::MenuItemOpenClick);
+  menuItemClose_ = AddMenuItem(file, "MenuItemClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+                               &TFormMain::MenuItemCloseClick);
+  menuItemSave_ = AddMenuItem(file, "MenuItemSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                              &TFormMain::MenuItemSaveClick);
+  menuItemReload_ =
+      AddMenuItem(file, "MenuItemReload", QStringLiteral("&Reload"), QKeySequence(), &TFormMain::MenuItemReloadClick);
+  file->addSeparator();
+  AddMenuItem(file, "MenuItemExit", QStringLiteral("&Exit"), QKeySequence(Qt::ALT | Qt::Key_F4),
+              &TFormMain::MenuItemExitClick);
+  QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
+  info->setObjectName(QStringLiteral("MenuItemInfo"));
+  AddMenuItem(info, "MenuItemAbout", QStringLiteral("&About"), QKeySequence(Qt::CTRL | Qt::Key_A),
+              &TFormMain::MenuItemAboutClick);
+  AddMenuItem(info, "MenuItemCredits", QStringLiteral("&Thank you!"), QKeySequence(), &TFormMain::MenuItemCreditsClick);
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client);
+
+  QFrame* buttons = MakeBar(client, "PanelButtons", QRect(0, 1, 81, 31));
+  speedButtonOpen_ = AddSpeedButton(buttons, "SpeedButtonOpen", 4, QStringLiteral(":/icons/open.png"),
+                                    QStringLiteral("Open File"), &TFormMain::MenuItemOpenClick);
+  speedButtonClose_ = AddSpeedButton(buttons, "SpeedButtonClose", 4, QStringLiteral(":/icons/close.png"),
+                                     QStringLiteral("Close File"), &TFormMain::MenuItemCloseClick);
+  speedButtonSave_ = AddSpeedButton(buttons, "SpeedButtonSave", 28, QStringLiteral(":/icons/save.png"),
+                                    QStringLiteral("Save File"), &TFormMain::MenuItemSaveClick);
+  speedButtonReload_ = AddSpeedButton(buttons, "SpeedButtonReload", 52, QStringLiteral(":/icons/reload.png"),
+                                      QStringLiteral("Undo changes (Reload File)"), &TFormMain::MenuItemReloadClick);
+  MakeBar(client, "PanelBlank", QRect(81, 1, 526, 31));
+
+  pageControl_ = new PageControl(client);
+  pageControl_->setGeometry(0, 32, 609, 385);
+  std::array<QWidget*, kPageCount> sheets{};
+  for (int i = 0; i < kPageCount; ++i) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QString::fromLatin1(kSheets[static_cast<std::size_t>(i)].objectName));
+    pageControl_->addPage(sheet, QString::fromLatin1(kSheets[static_cast<std::size_t>(i)].caption));
+    sheets[static_cast<std::size_t>(i)] = sheet;
+  }
+  BuildPages(sheets, *this);
+
+  auto* statusBar = new QWidget(client);
+  statusBar->setObjectName(QStringLiteral("StatusBar"));
+  statusBar->setGeometry(0, 416, 609, 18);
+  statusBar->setFocusPolicy(Qt::NoFocus);
+  const std::array<QRect, 3> panels = {QRect(0, 2, 133, 16), QRect(135, 2, 170, 16), QRect(307, 2, 302, 16)};
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    auto* panel = new QLabel(statusBar);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setGeometry(panels[i]);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setIndent(2);
+    panel->setAlignment((i == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    statusPanels_[i] = panel;
+  }
+  statusPanels_[0]->setText(QStringLiteral("Tovarin-32 v1.10.16pr2"));
+
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QAction* TFormMain::AddMenuItem(QMenu* menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
+                                void (TFormMain::*handler)()) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(QString::fromLatin1(objectName));
+  action->setShortcut(shortcut);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, handler);
+  menu->addAction(action);
+  addAction(action);  // the shortcut works wherever the focus is in the window
+  return action;
+}
+
+QToolButton* TFormMain::AddSpeedButton(QWidget* panel, const char* objectName, int x, const QString& picture,
+                                       const QString& tooltip, void (TFormMain::*handler)()) {
+  auto* button = new QToolButton(panel);
+  button->setObjectName(QString::fromLatin1(objectName));
+  button->setGeometry(x, 3, 25, 25);
+  button->setIcon(QIcon(picture));
+  button->setIconSize(QSize(16, 16));
+  button->setToolTip(tooltip);
+  button->setFocusPolicy(Qt::NoFocus);
+  connect(button, &QToolButton::clicked, this, handler);
+  return button;
+}
+
+QFileDialog* TFormMain::CreateOpenDialog(QWidget* parent) {
+  auto* dialog = new QFileDialog(parent, QStringLiteral("Open Ulvane savefile"));
+  dialog->setObjectName(QStringLiteral("OpenDialog"));
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  const QStringList filters = {QStringLiteral("Ulvane savefiles (*.svg)"), QStringLiteral("All files (*)")};
+  dialog->setNameFilters(filters);
+  dialog->selectNameFilter(filters.first());
+  return dialog;
+}
+
+QString TFormMain::StatusText(int panel) const {
+  if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return {};
+  return statusPanels_[static_cast<std::size_t>(panel)]->text();
+}
+
+// Commands.
+
+void TFormMain::MenuItemOpenClick() {
+  if (state_.IsOpen()) return;
+  lifecycle_.MenuItemOpenClick();
+}
+
+void TFormMain::MenuItemCloseClick() {
+  if (!state_.IsOpen()) return;
+  lifecycle_.CloseFile();
+}
+
+void TFormMain::MenuItemSaveClick() {
+  if (!state_.IsOpen()) return;
+  lifecycle_.SaveFile();
+}
+
+void TFormMain::MenuItemReloadClick() {
+  if (!state_.IsOpen()) return;
+  lifecycle_.Reload();
+}
+
+void TFormMain::MenuItemExitClick() { close(); }
+
+void TFormMain::MenuItemAboutClick() {
+  TFormAbout dialog(this);
+  RunDialog(dialog);
+}
+
+void TFormMain::MenuItemCreditsClick() {
+  TFormCredits dialog(this);
+  RunDialog(dialog);
+}
+
+void TFormMain::RunDialog(QDialog& dialog) {
+  if (services_.RunDialog) {
+    services_.RunDialog(dialog);
+  } else {
+    dialog.exec();
+  }
+}
+
+bool TFormMain::event(QEvent* event) {
+  // The About dialog greets the user once, when the window first becomes active, after
+  // anything a command-line load had to say.
+  if (event->type() == QEvent::WindowActivate && !greeted_ && isVisible()) {
+    greeted_ = true;
+    QMetaObject::invokeMethod(this, &TFormMain::MenuItemAboutClick, Qt::QueuedConnection);
+  }
+  return QMainWindow::event(event);
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  // FormClose: the window closes whatever the answer to the save question.
+  lifecycle_.FormClose();
+  event->accept();
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+  if (!centred_) {
+    centred_ = true;
+    if (QScreen* where = screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(where->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QMainWindow::showEvent(event);
+}
+
+// Window states.
+
+void TFormMain::SetNoFileState() {
+  menuItemOpen_->setEnabled(true);
+  menuItemClose_->setEnabled(false);
+  speedButtonOpen_->setEnabled(true);
+  speedButtonOpen_->show();
+  speedButtonClose_->setEnabled(false);
+  speedButtonClose_->hide();
+  EnableSaveReload(false);
+}
+
+void TFormMain::SetLoadedState() {
+  menuItemOpen_->setEnabled(false);
+  menuItemClose_->setEnabled(true);
+  speedButtonOpen_->setEnabled(false);
+  speedButtonOpen_->hide();
+  speedButtonClose_->setEnabled(true);
+  speedButtonClose_->show();
+  EnableSaveReload(true);
+}
+
+void TFormMain::EnableSaveReload(bool enabled) {
+  menuItemSave_->setEnabled(enabled);
+  menuItemReload_->setEnabled(enabled);
+  speedButtonSave_->setEnabled(enabled);
+  speedButtonReload_->setEnabled(enabled);
+}
+
+bool TFormMain::SaveEnabled() const { return menuItemSave_->isEnabled(); }
+
+void TFormMain::SetBusyCursor(bool busy) {
+  if (busy) {
+    ++busyDepth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busyDepth_ > 0) {
+    --busyDepth_;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void TFormMain::SetStatusText(int panel, const std::string& text) {
+  if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return;
+  statusPanels_[static_cast<std::size_t>(panel)]->setText(FromCoreText(text));
+}
+
+// Pages.
+
+void TFormMain::HidePages() {
+  // The field being edited is left first, so its value is normalised (and, where its handler
+  // does so, stored) before anything is collected, written or released.
+  LeaveActiveField();
+  pageControl_->hide();
+}
+
+void TFormMain::ShowPages() { pageControl_->show(); }
+
+int TFormMain::ActivePage() const { return pageControl_->currentIndex(); }
+
+void TFormMain::SetActivePage(int index) { pageControl_->setCurrentIndex(index); }
+
+void TFormMain::SetChildrenVisible(QWidget* panel, bool visible) {
+  if (!panel) return;
+  for (QObject* child : panel->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget && !widget->isWindow()) widget->setVisible(visible);
+  }
+}
+
+void TFormMain::ApplyLoadedFlags() {
+  for (const PanelFlag& entry : kPanelFlags) {
+    SetChildrenVisible(pageControl_->findChild<QWidget*>(QString::fromLatin1(entry.panel)), state_.Loaded(entry.part));
+  }
+  for (const char* name : kItemNavigation) {
+    if (auto* control = pageControl_->findChild<QWidget*>(QString::fromLatin1(name))) {
+      control->setVisible(state_.EquipmentLoaded);
+    }
+  }
+}
+
+void TFormMain::HideLookupLists() {
+  for (const char* name : kLookupLists) {
+    if (auto* list = pageControl_->findChild<QWidget*>(QString::fromLatin1(name))) list->hide();
+  }
+}
+
+void TFormMain::DisplayAll() {
+  for (DataPart part : kDisplayOrder) {
+    const auto& step = displaySteps_[IndexOf(part)];
+    if (step && state_.Loaded(part)) step();
+  }
+}
+
+void TFormMain::CollectAll() {
+  for (DataPart part : kCollectOrder) {
+    const auto& step = collectSteps_[IndexOf(part)];
+    if (step && state_.Loaded(part)) step();
+  }
+}
+
+void TFormMain::RegisterDisplayStep(DataPart part, std::function<void()> step) {
+  displaySteps_[IndexOf(part)] = std::move(step);
+}
+
+void TFormMain::RegisterCollectStep(DataPart part, std::function<void()> step) {
+  // Attributes, History, Spells, Weapon Skills and Equipment store as they are edited; a
+  // collect step for them is never run.
+  collectSteps_[IndexOf(part)] = std::move(step);
+}
+
+std::optional<std::string> TFormMain::ChooseFileToOpen() {
+  if (services_.ChooseFile) {
+    const std::optional<QString> chosen = services_.ChooseFile();
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    return ToPath(*chosen);
+  }
+  std::unique_ptr<QFileDialog> dialog(CreateOpenDialog(this));
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog->selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  return ToPath(files.first());
+}
+
+// Numeric fields.
+
+void TFormMain::SetRangeText(const QString& text) { statusPanels_[2]->setText(text); }
+
+void TFormMain::ClearRangeText() { statusPanels_[2]->clear(); }
+
+void TFormMain::BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit) {
+  if (!edit) return;
+  if (!exit) exit = [this, edit] { SpinEditAnyExit(edit); };
+  exitHandlers_.insert(edit, std::move(exit));
+  connect(edit, &SpinEdit::entered, this, [this, edit, enter] {
+    if (destroying_) return;
+    if (activeField_ && activeField_ != edit) LeaveActiveField();
+    activeField_ = edit;
+    SetRangeText(RangeHint(enter));
+  });
+  connect(edit, &SpinEdit::exited, this, [this, edit] {
+    if (destroying_ || activeField_ != edit) return;  // already left (the pages were hidden)
+    LeaveActiveField();
+  });
+  connect(edit, &QObject::destroyed, this, [this, edit] {
+    exitHandlers_.remove(edit);
+    if (activeField_ == edit) activeField_ = nullptr;
+  });
+}
+
+void TFormMain::SpinEditAnyExit(SpinEdit* edit) {
+  edit->normalize();
+  ClearRangeText();
+}
+
+void TFormMain::LeaveActiveField() {
+  SpinEdit* edit = std::exchange(activeField_, nullptr);
+  if (edit) RunExit(edit);
+}
+
+void TFormMain::RunExit(SpinEdit* edit) {
+  const auto it = exitHandlers_.constFind(edit);
+  if (it == exitHandlers_.constEnd()) return;
+  const std::function<void()> exit = it.value();  // a copy: the handler may rebind fields
+  exit();
+}

@@ -1,0 +1,129 @@
+// The main window: menu, tool buttons, the page control with the nine pages, the status bar, and
+// the commands that open, save, reload and close the savefile.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "editor/editor_context.h"
+#include "savefile/lifecycle.h"
+#include "savefile/messages.h"
+#include "savefile/state.h"
+
+class PageControl;
+class QAction;
+class QDialog;
+class QFileDialog;
+class QLabel;
+class QToolButton;
+
+// What the window uses from the desktop; the tests replace them.
+struct EditorServices {
+  tovarin::MessageSink* Messages = nullptr;                // null: real message boxes
+  std::function<void(QDialog&)> RunDialog;                 // empty: dialog.exec()
+  std::function<std::optional<QString>()> ChooseFile;      // empty: the real Open dialog
+};
+
+class TFormMain : public QMainWindow, public EditorContext, public tovarin::WindowSteps {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs FormCreate: the first argument, if any, is opened and loaded
+  // before the window is first shown.
+  explicit TFormMain(const QStringList& arguments, EditorServices services = {}, QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // The Open dialog as the Open command shows it.
+  static QFileDialog* CreateOpenDialog(QWidget* parent);
+
+  QString StatusText(int panel) const;
+  PageControl* Pages() const { return pageControl_; }
+
+  // Command handlers.
+  void MenuItemOpenClick();
+  void MenuItemCloseClick();
+  void MenuItemSaveClick();
+  void MenuItemReloadClick();
+  void MenuItemExitClick();
+  void MenuItemAboutClick();
+  void MenuItemCreditsClick();
+
+  // Window routines.
+  void SetNoFileState() override;
+  void EnableSaveReload(bool enabled);
+  void HidePages() override;
+  void ShowPages() override;
+  static void SetChildrenVisible(QWidget* panel, bool visible);
+  void ApplyLoadedFlags() override;
+  void HideLookupLists() override;
+  void DisplayAll() override;
+  void CollectAll() override;
+  int ActivePage() const override;
+
+  // EditorContext.
+  tovarin::SavefileState& State() override { return state_; }
+  void SetRangeText(const QString& text) override;
+  void ClearRangeText() override;
+  void BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit = {}) override;
+  void RegisterDisplayStep(tovarin::DataPart part, std::function<void()> step) override;
+  void RegisterCollectStep(tovarin::DataPart part, std::function<void()> step) override;
+
+  // The shared exit handling of numeric fields: normalise the text, clear status panel 2.
+  void SpinEditAnyExit(SpinEdit* edit);
+
+  // The rest of the window's part in the savefile lifecycle.
+  void SetBusyCursor(bool busy) override;
+  void SetStatusText(int panel, const std::string& text) override;
+  void SetLoadedState() override;
+  bool SaveEnabled() const override;
+  void SetActivePage(int index) override;
+  std::optional<std::string> ChooseFileToOpen() override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;  // FormClose
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildWindow();
+  QAction* AddMenuItem(QMenu* menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
+                       void (TFormMain::*handler)());
+  QToolButton* AddSpeedButton(QWidget* panel, const char* objectName, int x, const QString& picture,
+                              const QString& tooltip, void (TFormMain::*handler)());
+  void RunDialog(QDialog& dialog);
+  // Runs the exit handling of the field that was entered and not yet left, once.
+  void LeaveActiveField();
+  void RunExit(SpinEdit* edit);
+
+  tovarin::SavefileState state_;
+  EditorServices services_;
+  std::unique_ptr<tovarin::MessageSink> messageBoxes_;
+  tovarin::MessageSink* messages_;
+  tovarin::Lifecycle lifecycle_;
+
+  QAction* menuItemOpen_ = nullptr;
+  QAction* menuItemClose_ = nullptr;
+  QAction* menuItemSave_ = nullptr;
+  QAction* menuItemReload_ = nullptr;
+  QToolButton* speedButtonOpen_ = nullptr;
+  QToolButton* speedButtonClose_ = nullptr;
+  QToolButton* speedButtonSave_ = nullptr;
+  QToolButton* speedButtonReload_ = nullptr;
+  PageControl* pageControl_ = nullptr;
+  std::array<QLabel*, 3> statusPanels_{};
+
+  std::array<std::function<void()>, tovarin::kDataPartCount> displaySteps_;
+  std::array<std::function<void()>, tovarin::kDataPartCount> collectSteps_;
+  QHash<SpinEdit*, std::function<void()>> exitHandlers_;
+  SpinEdit* activeField_ = nullptr;  // entered and not yet left
+
+  int busyDepth_ = 0;
+  bool centred_ = false;
+  bool greeted_ = false;  // the About dialog of the first activation
+  bool destroying_ = false;
+};

@@ -1,0 +1,31 @@
+// The user's messages as modal message boxes.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "savefile/messages.h"
+
+class QMessageBox;
+class QWidget;
+
+// Text from the savefile core: UTF-8 (paths, the program's texts), or, when it is not valid UTF-8,
+// the single-byte text of the game (a character's name).
+QString FromCoreText(const std::string& text);
+
+// A message box for `message`, not yet shown: the kind's icon and title, the text with CR LF as
+// line breaks, the buttons in their fixed order with their captions, Enter on the default button
+// and Escape (or closing the box) on the escape button. Each button carries its tovarin::Button
+// in the property "button".
+QMessageBox* CreateMessageBox(const tovarin::Message& message, QWidget* parent);
+// The button that answered a box made by CreateMessageBox, after it closed.
+tovarin::Button AnswerOf(const QMessageBox& box, unsigned buttons);
+
+class MessageBoxes : public tovarin::MessageSink {
+ public:
+  explicit MessageBoxes(QWidget* parent) : parent_(parent) {}
+  tovarin::Button Show(const tovarin::Message& message) override;
+
+ private:
+  QWidget* parent_;
+};

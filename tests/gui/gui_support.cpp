@@ -1,0 +1,146 @@
+#include "tests/gui/gui_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include "editor/main_window.h"
+#include "editor/page_control.h"
+#include "editor/spinedit.h"
+
+namespace tovarin::test {
+
+struct EditorHarness::Impl {
+  MessageRecorder recorder;
+  QStringList dialogs;
+  std::optional<QString> openAnswer;
+  std::unique_ptr<TFormMain> window;
+};
+
+EditorHarness::EditorHarness(const QStringList& arguments) : impl_(std::make_unique<Impl>()) {
+  impl_->recorder.Answer = ButtonNo;
+  EditorServices services;
+  services.Messages = &impl_->recorder;
+  services.RunDialog = [impl = impl_.get()](QDialog& dialog) { impl->dialogs << dialog.objectName(); };
+  services.ChooseFile = [impl = impl_.get()] { return impl->openAnswer; };
+  impl_->window = std::make_unique<TFormMain>(arguments, std::move(services));
+  impl_->window->show();
+  impl_->window->activateWindow();
+  if (!QTest::qWaitForWindowActive(impl_->window.get())) ADD_FAILURE() << "the main window did not become active";
+  // Lets the greeting of the first activation run.
+  QCoreApplication::processEvents();
+}
+
+EditorHarness::~EditorHarness() {
+  impl_->window.reset();
+  QCoreApplication::processEvents();
+}
+
+TFormMain& EditorHarness::Window() const { return *impl_->window; }
+
+MessageRecorder& EditorHarness::Messages() const { return impl_->recorder; }
+
+QStringList EditorHarness::DialogsOpened() const {
+  QCoreApplication::processEvents();
+  return impl_->dialogs;
+}
+
+void EditorHarness::SetOpenDialogAnswer(std::optional<QString> path) { impl_->openAnswer = std::move(path); }
+
+QObject* EditorHarness::Root() const { return impl_->window.get(); }
+
+namespace {
+
+// Brings the tab sheet holding `widget` to the front, as the user would before using it.
+void BringPageToFront(TFormMain& window, QWidget* widget) {
+  PageControl* pages = window.Pages();
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    const int index = pages->indexOf(w);
+    if (index >= 0) {
+      pages->setCurrentIndex(index);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void EditorHarness::Focus(QWidget* widget) const {
+  if (!widget) return;
+  BringPageToFront(Window(), widget);
+  if (!Window().isActiveWindow()) {
+    Window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&Window())) ADD_FAILURE() << "the main window is not active";
+  }
+  widget->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
+  if (!target->hasFocus()) ADD_FAILURE() << "could not focus " << widget->objectName().toStdString();
+}
+
+void EditorHarness::TypeInto(SpinEdit* field, const QString& text) const {
+  if (!field) return;
+  Focus(field);
+  field->lineEdit()->selectAll();
+  QTest::keyClicks(field->lineEdit(), text);
+}
+
+void EditorHarness::Leave() const {
+  // The tab header is a neutral place: taking the focus there changes nothing else.
+  QWidget* header = Window().Pages()->tabHeader();
+  if (header->isVisible() && !header->hasFocus()) {
+    header->setFocus(Qt::TabFocusReason);
+  } else if (QWidget* focused = QApplication::focusWidget()) {
+    focused->clearFocus();
+  }
+  QCoreApplication::processEvents();
+}
+
+void EditorHarness::Pick(QComboBox* list, int row) const {
+  if (!list) return;
+  Focus(list);
+  list->setCurrentIndex(row);
+  emit list->activated(row);
+  emit list->textActivated(list->itemText(row));
+  QCoreApplication::processEvents();
+}
+
+void EditorHarness::Click(QAbstractButton* button) const {
+  if (!button) return;
+  BringPageToFront(Window(), button);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+}
+
+namespace {
+
+void Trigger(TFormMain& window, const char* name) {
+  auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+  if (!action) {
+    ADD_FAILURE() << "no menu item " << name;
+    return;
+  }
+  action->trigger();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+void EditorHarness::Save() const { Trigger(Window(), "MenuItemSave"); }
+
+void EditorHarness::Reload() const { Trigger(Window(), "MenuItemReload"); }
+
+void EditorHarness::Close() const { Trigger(Window(), "MenuItemClose"); }
+
+}  // namespace tovarin::test
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
