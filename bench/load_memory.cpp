@@ -1,9 +1,11 @@
 // Peak memory of a load: the resident set (ru_maxrss) of a process that opens a savefile and
 // reads it as the editor does, for a 1 MiB and a 64 MiB file with every table near the end, next
-// to a process that only opens the file and checks its signature.
+// to a process that only opens the file and checks its signature, and to one that holds the whole
+// file in memory (which shows what a load that grew with the file would cost).
 //
 //   tovarin_load_memory            builds both files in a scratch directory and prints the table
-//   tovarin_load_memory make FILE MIB | open FILE | load FILE    one step, in its own process
+//   tovarin_load_memory make FILE MIB | open FILE | load FILE | hold FILE
+//                                  one step, in its own process
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,6 +54,14 @@ int OpenAndLoad(const std::string& path, bool load) {
   return all && messages.Messages.empty() ? 0 : 3;
 }
 
+// Reads the whole file into memory.
+int Hold(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(path)));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return in && bytes.front() == 0 ? 0 : 1;
+}
+
 // Runs this program again with `arguments`; returns the child's peak resident set in KiB, or -1
 // when it failed.
 long RunChild(const std::vector<std::string>& arguments) {
@@ -75,7 +85,8 @@ int Report() {
   const char* dir = mkdtemp(pattern);
   if (dir == nullptr) return 1;
   int failures = 0;
-  std::printf("%-8s %16s %16s %12s\n", "file", "open only (KiB)", "full load (KiB)", "difference");
+  std::printf("%-8s %16s %16s %12s %20s\n", "file", "open only (KiB)", "full load (KiB)", "difference",
+              "whole file (KiB)");
   for (std::int64_t mebibytes : {1, 64}) {
     const std::string path = std::string(dir) + "/" + std::to_string(mebibytes) + ".svg";
     if (RunChild({"make", path, std::to_string(mebibytes)}) < 0) {
@@ -85,11 +96,13 @@ int Report() {
     }
     const long opened = RunChild({"open", path});
     const long loaded = RunChild({"load", path});
-    if (opened < 0 || loaded < 0) {
+    const long held = RunChild({"hold", path});
+    if (opened < 0 || loaded < 0 || held < 0) {
       std::fprintf(stderr, "the %lld MiB file did not load in full\n", static_cast<long long>(mebibytes));
       ++failures;
     }
-    std::printf("%5lld MiB %16ld %16ld %12ld\n", static_cast<long long>(mebibytes), opened, loaded, loaded - opened);
+    std::printf("%5lld MiB %16ld %16ld %12ld %20ld\n", static_cast<long long>(mebibytes), opened, loaded,
+                loaded - opened, held);
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -104,6 +117,7 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "make") return Make(args[1], std::stoll(args[2]));
   if (args.size() == 2 && args[0] == "open") return OpenAndLoad(args[1], false);
   if (args.size() == 2 && args[0] == "load") return OpenAndLoad(args[1], true);
-  std::fprintf(stderr, "usage: tovarin_load_memory [make FILE MIB | open FILE | load FILE]\n");
+  if (args.size() == 2 && args[0] == "hold") return Hold(args[1]);
+  std::fprintf(stderr, "usage: tovarin_load_memory [make FILE MIB | open FILE | load FILE | hold FILE]\n");
   return 2;
 }
