@@ -47,7 +47,16 @@ QMessageBox* CreateMessageBox(const tovarin::Message& message, QWidget* parent) 
 
   unsigned buttons = message.Buttons;
   if ((buttons & 0x1ffu) == 0) buttons = tovarin::ButtonOK;  // a box always has a way out
-  const tovarin::Button enter = tovarin::DefaultButton(buttons);
+  tovarin::Button enter = tovarin::DefaultButton(buttons);
+  if (enter == tovarin::ButtonNone) {
+    // Without OK or Yes, Enter presses the button that has the focus: the first one.
+    for (tovarin::Button b : kButtonOrder) {
+      if (buttons & b) {
+        enter = b;
+        break;
+      }
+    }
+  }
   const tovarin::Button escape = tovarin::EscapeButton(buttons);
   for (tovarin::Button b : kButtonOrder) {
     if (!(buttons & b)) continue;

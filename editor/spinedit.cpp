@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -175,6 +176,16 @@ void SpinEdit::hideEvent(QHideEvent* event) {
   // whether or not a focus-out event follows. Minimising the window does not.
   if (!event->spontaneous()) leave();
   QWidget::hideEvent(event);
+}
+
+void SpinEdit::showEvent(QShowEvent* event) {
+  // The focus stays in a field while its page is hidden and shown again (a save); showing it
+  // enters it again.
+  if (!event->spontaneous() && edit_->hasFocus() && !inside_) {
+    inside_ = true;
+    emit entered();
+  }
+  QWidget::showEvent(event);
 }
 
 void SpinEdit::resizeEvent(QResizeEvent* event) {
