@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -204,6 +205,13 @@ constexpr std::array<Achievement, 8> kAchievements = {{
 
 QString Text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
 
+// A check box reacts to clicks on its square and its caption only, so it is made as wide as its
+// caption (never wider than its column): a click beside a short caption does nothing, as it looks.
+QCheckBox* FitToCaption(QCheckBox* box) {
+  box->resize(std::min(box->sizeHint().width(), box->width()), box->height());
+  return box;
+}
+
 }  // namespace
 
 // ---- Corruption Effects page -----------------------------------------------------------------
@@ -215,8 +223,9 @@ CorruptionEffectsPage::CorruptionEffectsPage(QWidget* sheet, EditorContext& cont
   std::vector<QCheckBox*> sequence;
   for (std::size_t i = 0; i < kCorruptionEffects.size(); ++i) {
     const CorruptionEffect& effect = kCorruptionEffects[i];
-    boxes_[i] = MakeCheckBox(panel, effect.Name, Text(effect.Caption),
-                             QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch), Text(effect.Tooltip));
+    boxes_[i] = FitToCaption(MakeCheckBox(panel, effect.Name, Text(effect.Caption),
+                                          QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch),
+                                          Text(effect.Tooltip)));
     sequence.push_back(boxes_[i]);
   }
   new FlagBoxNavigator(this, std::move(sequence));
@@ -251,7 +260,7 @@ IntrinsicsPage::IntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject
     const Intrinsic& intrinsic = kIntrinsics[bit];
     const int x = intrinsic.Column == 'L' ? kLeftX : kRightX;
     const QRect place(x, kTop + kPitch * (intrinsic.Row - 1), kColumnWidth, 17);
-    boxes_[bit] = MakeCheckBox(panel, intrinsic.Name, Text(intrinsic.Caption), place);
+    boxes_[bit] = FitToCaption(MakeCheckBox(panel, intrinsic.Name, Text(intrinsic.Caption), place));
     sequence[static_cast<std::size_t>(intrinsic.Tab)] = boxes_[bit];
   }
   boxes_[0]->setToolTip(QStringLiteral("Fire resistance Level 1?"));
@@ -283,16 +292,17 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
       MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 330, 2 * kTop + kPitch * 8 - 4));
   std::vector<QCheckBox*> sequence;
   for (std::size_t k = 0; k < kAchievements.size(); ++k) {
-    achievementBoxes_[k] = MakeCheckBox(achievements, kAchievements[k].Name, Text(kAchievements[k].Caption),
-                                        QRect(12, kTop + kPitch * static_cast<int>(k), 310, 17));
+    achievementBoxes_[k] = FitToCaption(MakeCheckBox(achievements, kAchievements[k].Name,
+                                                     Text(kAchievements[k].Caption),
+                                                     QRect(12, kTop + kPitch * static_cast<int>(k), 310, 17)));
     sequence.push_back(achievementBoxes_[k]);
   }
   new FlagBoxNavigator(this, std::move(sequence));
 
   MakeCaption(sheet, QStringLiteral("Exploration Mode:"), QRect(348, 4, 160, 16));
   QFrame* exploration = MakePanel(sheet, "PanelExplorationMode", QRect(348, 20, 245, 84));
-  explorationBox_ = MakeCheckBox(exploration, "CheckBoxExplorationMode", QStringLiteral("Exploration Mode"),
-                                 QRect(12, 10, 220, 17));
+  explorationBox_ = FitToCaption(MakeCheckBox(exploration, "CheckBoxExplorationMode",
+                                              QStringLiteral("Exploration Mode"), QRect(12, 10, 220, 17)));
   QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 110, 32), true);
   caption->setWordWrap(true);
   cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(124, 44, 110, 21), 0, 2147483647,
