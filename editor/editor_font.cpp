@@ -9,6 +9,9 @@ constexpr int kPixelSize = 11;  // 8 points at 96 pixels per inch
 
 bool HasFamily(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
 
+// Bitmap builds of MS Sans Serif come out too wide at 11 pixels; only an outline build will do.
+bool HasOutlineFamily(const QString& family) { return HasFamily(family) && QFontDatabase::isSmoothlyScalable(family); }
+
 // Wine's fonts (Debian package fonts-wine) are not registered with the system's font
 // configuration; the program loads the one it needs itself.
 bool LoadFontFile(const QString& path, const QString& family) {
@@ -18,8 +21,8 @@ bool LoadFontFile(const QString& path, const QString& family) {
 
 QString ChooseFamily() {
   const QString msSansSerif = QStringLiteral("MS Sans Serif");
-  if (HasFamily(msSansSerif)) return msSansSerif;
-  if (LoadFontFile(QStringLiteral("/usr/share/wine/fonts/sserife.fon"), msSansSerif)) return msSansSerif;
+  if (HasOutlineFamily(msSansSerif)) return msSansSerif;
+  // Tahoma was drawn as MS Sans Serif's outline successor, with nearly the same metrics.
   const QString tahoma = QStringLiteral("Tahoma");
   if (HasFamily(tahoma) || LoadFontFile(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"), tahoma)) return tahoma;
   return {};

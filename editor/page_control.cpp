@@ -13,7 +13,6 @@ namespace {
 constexpr int kTabPadding = 7;   // left and right of a caption
 constexpr int kRowPadding = 5;   // above and below a caption, together
 constexpr int kLift = 2;         // how far the active tab stands out
-constexpr int kFrame = 2;        // the raised border of the page area
 constexpr int kSheetInset = 4;   // from the page control's edge to its sheets
 
 }  // namespace
@@ -66,18 +65,21 @@ void TabHeader::drawTab(QPainter& p, QRect r, bool active, const QString& captio
   const QPalette& pal = palette();
   if (active) {
     r.adjust(-kLift, -kLift, kLift, 1);  // covers the top line of the page frame
-    p.fillRect(r, pal.color(QPalette::Button));
+    p.fillRect(r.adjusted(1, 1, -1, 0), pal.color(QPalette::Button));
+  } else {
+    p.fillRect(r.adjusted(1, 1, -1, 0), pal.color(QPalette::Button).darker(106));
   }
   const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
-  p.setPen(pal.color(QPalette::Light));
+  // Outline with rounded upper corners, a highlight inside it on the left and top.
+  p.setPen(pal.color(QPalette::Mid));
   p.drawLine(l, b, l, t + 2);
   p.drawPoint(l + 1, t + 1);
   p.drawLine(l + 2, t, rt - 2, t);
-  p.setPen(pal.color(QPalette::Shadow));
   p.drawPoint(rt - 1, t + 1);
   p.drawLine(rt, t + 2, rt, b);
-  p.setPen(pal.color(QPalette::Dark));
-  p.drawLine(rt - 1, t + 2, rt - 1, b);
+  p.setPen(pal.color(QPalette::Light));
+  p.drawLine(l + 1, b, l + 1, t + 2);
+  p.drawLine(l + 2, t + 1, rt - 2, t + 1);
 
   const QRect textRect = r.adjusted(kTabPadding - 2, 0, -(kTabPadding - 2), active ? -1 : 0);
   style()->drawItemText(&p, textRect, Qt::AlignCenter | Qt::TextHideMnemonic, pal, isEnabled(), caption,
@@ -96,10 +98,10 @@ void TabHeader::drawTab(QPainter& p, QRect r, bool active, const QString& captio
 void TabHeader::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int current = owner_->currentIndex();
-  // The page frame's top line under the tabs, broken where the active tab joins the page.
+  // The page frame's top line under the tabs; the active tab, drawn last, breaks it.
   const int y = height() - 1;
   p.fillRect(QRect(0, y, width(), 1), palette().color(QPalette::Button));
-  p.setPen(palette().color(QPalette::Light));
+  p.setPen(palette().color(QPalette::Mid));
   p.drawLine(0, y, width() - 1, y);
   for (int i = 0; i < owner_->count(); ++i) {
     if (i != current) drawTab(p, owner_->tabs_[i].rect, false, owner_->tabs_[i].caption);
@@ -177,22 +179,17 @@ void PageControl::changeEvent(QEvent* event) {
 }
 
 void PageControl::paintEvent(QPaintEvent*) {
-  // The raised frame around the sheets; its top line is drawn by the tab header.
+  // The frame around the sheets; its top line is drawn by the tab header.
   QPainter p(this);
-  const QRect r(0, header_->geometry().bottom(), width(), height() - header_->geometry().bottom());
+  const int top = header_->geometry().bottom();
+  const QRect r(0, top, width(), height() - top);
   const QPalette& pal = palette();
-  const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
+  p.fillRect(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button));
+  p.setPen(pal.color(QPalette::Mid));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
   p.setPen(pal.color(QPalette::Light));
-  p.drawLine(l, t, l, b - 1);
-  p.setPen(pal.color(QPalette::Midlight));
-  p.drawLine(l + 1, t + 1, l + 1, b - 2);
-  p.drawLine(l + 1, t + 1, rt - 2, t + 1);
-  p.setPen(pal.color(QPalette::Shadow));
-  p.drawLine(l, b, rt, b);
-  p.drawLine(rt, t, rt, b);
-  p.setPen(pal.color(QPalette::Dark));
-  p.drawLine(l + 1, b - 1, rt - 1, b - 1);
-  p.drawLine(rt - 1, t + 1, rt - 1, b - 1);
+  p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+  p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
 }
 
 void PageControl::relayout() {
