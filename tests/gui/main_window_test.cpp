@@ -431,9 +431,12 @@ TEST(MainWindow, LoadedFlagsShowAndHidePanels) {
   ASSERT_TRUE(panel);
   auto* probe = new QLabel("probe", panel);  // a control of the panel
   probe->show();
-  auto* navigation = new QLabel("Item Number:", w.Pages()->widget(3));
-  navigation->setObjectName("LabelItemNumber1");
-  navigation->show();
+  auto* navigation = w.findChild<QWidget*>("LabelItemNumber1");
+  if (!navigation) {
+    navigation = new QLabel("Item Number:", w.Pages()->widget(3));
+    navigation->setObjectName("LabelItemNumber1");
+    navigation->show();
+  }
   h.Messages().Messages.clear();
   h.Reload();
   EXPECT_FALSE(probe->isVisibleTo(panel));
