@@ -218,15 +218,18 @@ void SkillsSpellsPage::SpinEditSkillsValuesExit() {
   context_.ClearRangeText();
 }
 
-// The progress counter goes with the level: it is set to where the new level begins.
+// The progress counter goes with the level: a new level starts it where that level begins. Leaving
+// the field with the level it already had keeps the character's progress towards the next one.
 void SkillsSpellsPage::SpinEditWeaponSkillsValuesExit() {
   weaponSkillValue_->normalize();
   const int k = SelectedWeaponSkill();
   if (k >= 0) {
     const std::int32_t level = weaponSkillValue_->value();
     tovarin::WeaponSkillEntry entry = tovarin::WeaponSkill(context_.State().WeaponSkillsTable, k);
-    entry.SetWeaponSkillLevel(level);
-    entry.SetProgress(entry.Threshold(level));
+    if (entry.WeaponSkillLevel() != level) {
+      entry.SetWeaponSkillLevel(level);
+      entry.SetProgress(entry.Threshold(level));
+    }
   }
   context_.ClearRangeText();
 }
