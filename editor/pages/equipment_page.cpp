@@ -1,10 +1,590 @@
 #include "editor/pages/equipment_page.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QValidator>
 #include <QWidget>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "editor/editor_context.h"
+#include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "savefile/vocabulary.h"
+
+namespace {
+
+using tovarin::ItemField;
+using E = EnterHandler;
+using Page = EquipmentPage;
+
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kSignedMinimum = -2147483647;
+constexpr int kRowHeight = 21;
+
+// Which record word each spin edit edits, where it sits, its range and its handlers. In the
+// order of the Spin enumeration.
+struct SpinField {
+  const char* Name;
+  ItemField Field;
+  QRect Place;
+  std::int32_t Minimum;
+  EnterHandler Enter;
+  void (Page::*Change)();
+};
+
+// The six flags, top to bottom, in the order of the Flag enumeration.
+struct FlagField {
+  const char* Name;
+  const char* Caption;
+  ItemField Field;
+  QRect Place;
+  void (Page::*Click)();
+};
+
+}  // namespace
+
+// The tables name the page's handlers, so they belong to the page.
+struct EquipmentPage::Layout {
+  static const std::array<SpinField, kSpinCount> Spins;
+  static const std::array<FlagField, kFlagCount> Flags;
+};
+
+const std::array<SpinField, Page::kSpinCount> EquipmentPage::Layout::Spins = {{
+    {"SpinEditInstances", ItemField::Instances, QRect(197, 66, 105, kRowHeight), 0, E::SpinEditExperienceEnter,
+     &Page::SpinEditInstancesChange},
+    {"SpinEditModifierOrReadTimes", ItemField::ModifierOrTimesRead, QRect(222, 96, 104, kRowHeight), kSignedMinimum,
+     E::SpinEditModifierOrReadTimesEnter, &Page::SpinEditModifierOrReadTimesChange},
+    {"SpinEditCharge", ItemField::Charge, QRect(222, 96, 104, kRowHeight), 0, E::SpinEditExperienceEnter,
+     &Page::SpinEditChargeChange},
+    {"SpinEditPVModifier", ItemField::PVModifier, QRect(128, 140, 106, kRowHeight), kSignedMinimum,
+     E::SpinEditModifierOrReadTimesEnter, &Page::SpinEditPVModifierChange},
+    {"SpinEditDVModifier", ItemField::DVModifier, QRect(128, 172, 106, kRowHeight), kSignedMinimum,
+     E::SpinEditModifierOrReadTimesEnter, &Page::SpinEditDVModifierChange},
+    {"SpinEditMeleeHitBonus", ItemField::MeleeHitBonus, QRect(128, 204, 106, kRowHeight), kSignedMinimum,
+     E::SpinEditModifierOrReadTimesEnter, &Page::SpinEditMeleeHitBonusChange},
+    {"SpinEditMeleeDamageBonus", ItemField::MeleeDamageBonus, QRect(128, 236, 106, kRowHeight), kSignedMinimum,
+     E::SpinEditModifierOrReadTimesEnter, &Page::SpinEditMeleeDamageBonusChange},
+    {"SpinEditMissileHitBonus", ItemField::MissileHitBonus, QRect(128, 268, 106, kRowHeight), kSignedMinimum,
+     E::SpinEditModifierOrReadTimesEnter, &Page::SpinEditMissileHitBonusChange},
+    {"SpinEditMissileDamageBonus", ItemField::MissileDamageBonus, QRect(128, 300, 106, kRowHeight), kSignedMinimum,
+     E::SpinEditModifierOrReadTimesEnter, &Page::SpinEditMissileDamageBonusChange},
+    {"SpinEditPoisoned", ItemField::Poisoned, QRect(321, 299, 105, kRowHeight), 0, E::SpinEditExperienceEnter,
+     &Page::SpinEditPoisonedChange},
+}};
+
+const std::array<FlagField, Page::kFlagCount> EquipmentPage::Layout::Flags = {{
+    {"CheckBoxBlessingStateKnown", "Blessing state known", ItemField::BlessingKnown, QRect(252, 172, 145, 17),
+     &Page::CheckBoxBlessingStateKnownClick},
+    {"CheckBoxIdentified", "Identified", ItemField::Identified, QRect(252, 194, 81, 17),
+     &Page::CheckBoxIdentifiedClick},
+    {"CheckBoxUnpaid", "Unpaid", ItemField::Unpaid, QRect(252, 216, 65, 17), &Page::CheckBoxUnpaidClick},
+    {"CheckBoxRusty", "Rusty", ItemField::Rusty, QRect(252, 239, 57, 17), &Page::CheckBoxRustyClick},
+    {"CheckBoxBroken", "Broken", ItemField::Broken, QRect(252, 261, 65, 17), &Page::CheckBoxBrokenClick},
+    {"CheckBoxCooked", "Cooked", ItemField::Cooked, QRect(252, 283, 65, 17), &Page::CheckBoxCookedClick},
+}};
+
+namespace {
+
+// A caption to the left of its field: its text starts near `left` and ends a few pixels before
+// the field at `fieldLeft`; it is centred on the row of a field whose top is `fieldTop`.
+struct Caption {
+  const char* Name;
+  const char* Text;
+  int Left;
+  int FieldLeft;
+  int FieldTop;
+  int Floor;  // the caption never reaches left of this (the vertical line of the lower half)
+};
+
+constexpr int kCaptionGap = 4;
+constexpr int kCaptionSlack = 20;  // room for fonts a little wider than the window's own
+
+const std::array<Caption, 14> kCaptions = {{
+    {"LabelObjecName", "Object:", 64, 103, 8, 2},
+    {"LabelName", "Name:", 119, 155, 37, 2},
+    {"LabelType", "Type:", 85, 125, 37, 2},
+    {"LabelInstances", "Instances:", 140, 197, 66, 2},
+    {"LabelCharge", "Charge:", 154, 222, 96, 2},
+    {"LabelTimesRead", "Times it can be read:", 115, 222, 96, 2},
+    {"LabelSpeed2", "Speed:", 180, 222, 96, 2},
+    {"LabelPVModifier", "PV Modifier:", 64, 128, 140, 2},
+    {"LabelDVModifier", "DV Modifier:", 63, 128, 172, 2},
+    {"LabelMeleeHitBonus", "Melee hit bonus:", 43, 128, 204, 2},
+    {"LabelMeleeDamageBonus", "Melee damage bonus:", 16, 128, 236, 2},
+    {"LabelMissileHitBonus", "Missile hit bonus:", 41, 128, 268, 2},
+    {"LabelMissileDamageBonus", "Missile damage bonus:", 14, 128, 300, 2},
+    {"LabelPoisoned", "Poisoned:", 269, 321, 299, 247},
+}};
+
+QRect CaptionPlace(const Caption& c) {
+  const int right = c.FieldLeft - kCaptionGap;
+  const int left = std::max(c.Floor, c.Left - kCaptionSlack);
+  return QRect(left, c.FieldTop, right - left, kRowHeight);
+}
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The names of a vocabulary in list order, and their codes as hexadecimal text, row for row.
+struct NameCodeLists {
+  QStringList Names;
+  QStringList Codes;
+};
+
+NameCodeLists BuildLists(const std::vector<tovarin::NamedCode>& sorted, int digits) {
+  NameCodeLists lists;
+  lists.Names.reserve(static_cast<qsizetype>(sorted.size()));
+  lists.Codes.reserve(static_cast<qsizetype>(sorted.size()));
+  for (const tovarin::NamedCode& entry : sorted) {
+    lists.Names << Latin1(entry.Name);
+    lists.Codes << QString::fromStdString(tovarin::FormatHexCode(entry.Code, digits));
+  }
+  return lists;
+}
+
+// Built once for the run; the lists are never sorted again.
+const NameCodeLists& ObjectLists() {
+  static const NameCodeLists lists = BuildLists(tovarin::SortedObjectList(), 3);
+  return lists;
+}
+const NameCodeLists& MonsterLists() {
+  static const NameCodeLists lists = BuildLists(tovarin::SortedMonsterList(), 3);
+  return lists;
+}
+const NameCodeLists& SpellbookLists() {
+  static const NameCodeLists lists = BuildLists(tovarin::SortedSpellbookList(), 2);
+  return lists;
+}
+
+// The name field holds 8-bit text: a character that has no single byte cannot be stored and is
+// refused with a beep, and so is a NUL, which would end the name early.
+class ByteTextValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input) {
+      if (c.unicode() == 0 || c.unicode() > 0xFF) {
+        QApplication::beep();
+        return Invalid;
+      }
+    }
+    return Acceptable;
+  }
+};
+
+// Which of the class-dependent controls an item shows.
+struct ClassControls {
+  bool Name = false;       // LabelName, EditName
+  bool Type = false;       // LabelType
+  bool Monster = false;    // ComboBoxMonsterType
+  bool Spellbook = false;  // ComboBoxEquipmentSpellbookType
+  bool TimesRead = false;  // LabelTimesRead
+  bool Charge = false;     // LabelCharge, SpinEditCharge
+  bool Speed = false;      // LabelSpeed2
+  bool Attribute = false;  // ComboBoxAttributeModified
+  bool Modifier = false;   // SpinEditModifierOrReadTimes
+};
+
+ClassControls ControlsOf(tovarin::ItemClass itemClass, bool speed) {
+  using C = tovarin::ItemClass;
+  ClassControls shown;
+  switch (itemClass) {
+    case C::Spellbook:
+      shown.Type = shown.Spellbook = shown.TimesRead = shown.Modifier = true;
+      break;
+    case C::MonsterShape:
+      shown.Type = shown.Monster = true;
+      break;
+    case C::Wand:
+      shown.Charge = true;
+      break;
+    case C::Armour:
+    case C::Amulet:
+    case C::Shield:
+    case C::Weapon:
+      shown.Name = true;
+      [[fallthrough]];
+    case C::Ring:
+    case C::Orb:
+      shown.Speed = speed;
+      shown.Attribute = !speed;
+      shown.Modifier = true;
+      break;
+    case C::Plain:
+      break;
+  }
+  return shown;
+}
+
+// A long list opens quickly: every row has the height of the first, so the popup need not
+// measure all of them.
+void MakeQuickPopup(QComboBox* list) {
+  if (auto* view = qobject_cast<QListView*>(list->view())) view->setUniformItemSizes(true);
+}
+
+}  // namespace
 
 EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
-  MakePanel(sheet, "PanelEquipment", QRect(7, 7, 442, 330));
+  panel_ = MakePanel(sheet, "PanelEquipment", QRect(7, 7, 442, 330));
+
+  // Captions first, so that the fields are stacked above them.
+  std::array<QLabel*, kCaptions.size()> captions{};
+  for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+    captions[i] = MakeCaption(panel_, QString::fromLatin1(kCaptions[i].Text), CaptionPlace(kCaptions[i]), true,
+                              kCaptions[i].Name);
+  }
+  labelName_ = captions[1];
+  labelType_ = captions[2];
+  labelCharge_ = captions[4];
+  labelTimesRead_ = captions[5];
+  labelSpeed_ = captions[6];
+
+  // Upper half: the object, its name or type, its count and its modifier.
+  const NameCodeLists& objects = ObjectLists();
+  objects_.Names = MakeList(panel_, "ComboBoxObjectName", QRect(103, 8, 275, kRowHeight), objects.Names, 25);
+  objects_.Width = 3;
+  const NameCodeLists& monsters = MonsterLists();
+  monsters_.Names = MakeList(panel_, "ComboBoxMonsterType", QRect(125, 37, 228, kRowHeight), monsters.Names, 23);
+  monsters_.Width = 3;
+  const NameCodeLists& spellbooks = SpellbookLists();
+  spellbooks_.Names =
+      MakeList(panel_, "ComboBoxEquipmentSpellbookType", QRect(125, 37, 232, kRowHeight), spellbooks.Names, 23);
+  spellbooks_.Width = 2;
+
+  editName_ = new QLineEdit(panel_);
+  editName_->setObjectName(QStringLiteral("EditName"));
+  editName_->setGeometry(155, 37, 169, kRowHeight);
+  editName_->setMaxLength(tovarin::kCustomNameMaxLength);
+  editName_->setValidator(new ByteTextValidator(editName_));
+  editName_->setAttribute(Qt::WA_InputMethodEnabled, false);  // each typed character passes the validator
+  captions[1]->setBuddy(editName_);
+
+  attributeModified_ = MakeList(panel_, "ComboBoxAttributeModified", QRect(117, 97, 97, kRowHeight),
+                                ToStringList(tovarin::kAttributeNames), 9);
+
+  for (std::size_t i = 0; i < Layout::Spins.size(); ++i) {
+    const SpinField& f = Layout::Spins[i];
+    const QString hint = f.Minimum == 0 ? QStringLiteral("0 .. 2147483647") : QStringLiteral("-2147483647 .. 2147483647");
+    spins_[i] = MakeSpinEdit(panel_, f.Name, f.Place, f.Minimum, kInt32Max, hint);
+    context_.BindSpinEdit(spins_[i], f.Enter);
+    connect(spins_[i], &SpinEdit::changed, this, f.Change);
+  }
+  captions[3]->setBuddy(spins_[Instances]);
+
+  // The two lines that divide the panel.
+  auto* horizontal = new QFrame(panel_);
+  horizontal->setObjectName(QStringLiteral("BevelHorizontal"));
+  horizontal->setFrameShape(QFrame::HLine);
+  horizontal->setFrameShadow(QFrame::Raised);
+  horizontal->setGeometry(1, 129, 440, 2);
+  auto* vertical = new QFrame(panel_);
+  vertical->setObjectName(QStringLiteral("BevelVertical"));
+  vertical->setFrameShape(QFrame::VLine);
+  vertical->setFrameShadow(QFrame::Raised);
+  vertical->setGeometry(243, 129, 2, 200);
+
+  // Lower right: blessing, flags, poison.
+  blessingState_ = MakeList(panel_, "ComboBoxBlessingState", QRect(253, 140, 105, kRowHeight),
+                            ToStringList(tovarin::kBlessingStates), 4);
+  for (std::size_t i = 0; i < Layout::Flags.size(); ++i) {
+    const FlagField& f = Layout::Flags[i];
+    flags_[i] = MakeCheckBox(panel_, f.Name, QString::fromLatin1(f.Caption), f.Place);
+    // Only the first box is a stop of the Tab key; the others take the focus when clicked.
+    if (i != BlessingStateKnown) flags_[i]->setFocusPolicy(Qt::ClickFocus);
+    connect(flags_[i], &QCheckBox::clicked, this, f.Click);
+  }
+
+  // The code lists: data only, never seen, never focused.
+  objects_.Codes = MakeLookupList(panel_, "ComboBoxObjectIndex", QRect(392, 8, 41, kRowHeight), objects.Codes);
+  monsters_.Codes = MakeLookupList(panel_, "ComboBoxMonsterIndex", QRect(384, 37, 41, kRowHeight), monsters.Codes);
+  spellbooks_.Codes =
+      MakeLookupList(panel_, "ComboBoxEquipmentSpellbookIndex", QRect(392, 45, 41, kRowHeight), spellbooks.Codes);
+
+  for (QComboBox* list : {objects_.Names, monsters_.Names, spellbooks_.Names, attributeModified_, blessingState_}) {
+    MakeQuickPopup(list);
+    list->installEventFilter(this);
+  }
+
+  // Item navigation, to the right of the panel.
+  struct Navigation {
+    const char* Name;
+    const char* Picture;
+    const char* Hint;
+    int Left;
+    void (Page::*Click)();
+  };
+  const std::array<Navigation, 4> navigation = {{
+      {"BitBtnFirst", ":/icons/first.png", "Show first item", 479, &Page::BitBtnFirstClick},
+      {"BitBtnPrevious", ":/icons/previous.png", "Show previous item", 504, &Page::BitBtnPreviousClick},
+      {"BitBtnNext", ":/icons/next.png", "Show next item", 529, &Page::BitBtnNextClick},
+      {"BitBtnLast", ":/icons/last.png", "Show last item", 554, &Page::BitBtnLastClick},
+  }};
+  std::array<QPushButton*, 4> buttons{};
+  for (std::size_t i = 0; i < navigation.size(); ++i) {
+    const Navigation& n = navigation[i];
+    auto* button = new QPushButton(sheet);
+    button->setObjectName(QString::fromLatin1(n.Name));
+    button->setGeometry(n.Left, 10, 25, 25);
+    button->setIcon(QIcon(QString::fromLatin1(n.Picture)));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(QString::fromLatin1(n.Hint));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, n.Click);
+    buttons[i] = button;
+  }
+  MakeCaption(sheet, QStringLiteral("Item Number:"), QRect(480, 46, 70, 17), false, "LabelItemNumber1");
+  itemNumber_ = MakeCaption(sheet, QString(), QRect(552, 46, 45, 17), false, "LabelItemNumber2");
+
+  // Tab order: through the panel, then the four buttons.
+  const std::vector<QWidget*> order = {
+      objects_.Names, monsters_.Names, spellbooks_.Names, editName_, spins_[Instances], attributeModified_,
+      spins_[ModifierOrReadTimes], spins_[Charge], spins_[PVModifier], spins_[DVModifier], spins_[MeleeHitBonus],
+      spins_[MeleeDamageBonus], spins_[MissileHitBonus], spins_[MissileDamageBonus], blessingState_,
+      flags_[BlessingStateKnown], spins_[Poisoned], buttons[0], buttons[1], buttons[2], buttons[3]};
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+  // Names and codes: a pick in a name list, never a selection made from code.
+  connect(objects_.Names, &QComboBox::activated, this, &EquipmentPage::ComboBoxObjectNameChange);
+  connect(monsters_.Names, &QComboBox::activated, this, &EquipmentPage::ComboBoxMonsterTypeChange);
+  connect(spellbooks_.Names, &QComboBox::activated, this, &EquipmentPage::ComboBoxSpellbookTypeChange);
+  connect(attributeModified_, &QComboBox::activated, this, &EquipmentPage::ComboBoxAttributeModifiedChange);
+  connect(blessingState_, &QComboBox::activated, this, &EquipmentPage::ComboBoxBlessingStateChange);
+  connect(editName_, &QLineEdit::textEdited, this, &EquipmentPage::EditNameChange);
+
+  // Every control writes through into the record, so there is nothing to collect before a save.
+  context_.RegisterDisplayStep(tovarin::DataPart::Equipment, [this] { Display(); });
+}
+
+bool EquipmentPage::eventFilter(QObject* watched, QEvent* event) {
+  auto* list = qobject_cast<QComboBox*>(watched);
+  if (!list) return QObject::eventFilter(watched, event);
+
+  // The wheel picks in a list only once the user has gone into it: turning it over an object
+  // list on the way elsewhere must not replace the item.
+  if (event->type() == QEvent::Wheel && !list->hasFocus()) {
+    event->ignore();
+    return true;
+  }
+
+  // Typing the first letters of a name picks it. Most names have several words, so a space
+  // typed in the middle of a name goes on with the search instead of opening the list.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!printable) {
+      searchList_ = nullptr;
+      return false;
+    }
+    const bool searching = searchList_ == list && searchClock_.isValid() &&
+                           searchClock_.elapsed() < QApplication::keyboardInputInterval();
+    searchList_ = list;
+    searchClock_.restart();
+    if (key->key() == Qt::Key_Space && searching) {
+      QAbstractItemView* view = list->view();
+      const int before = list->currentIndex();
+      view->setCurrentIndex(list->model()->index(before, list->modelColumn(), list->rootModelIndex()));
+      view->keyboardSearch(text);
+      const int row = view->currentIndex().row();
+      if (row != before) {
+        list->setCurrentIndex(row);
+        emit list->activated(row);
+      }
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// ---- Showing --------------------------------------------------------------------------------
+
+void EquipmentPage::Display() {
+  for (const CodePair* pair : {&objects_, &monsters_, &spellbooks_}) pair->Codes->hide();
+  CurrentItem = 0;
+  RefreshItemPage();
+}
+
+bool EquipmentPage::HasItem() const {
+  const tovarin::SavefileState& state = context_.State();
+  return state.EquipmentLoaded && CurrentItem < state.EquipmentCount &&
+         static_cast<std::size_t>(CurrentItem + 1) * tovarin::kItemRecordSize <= state.EquipmentTable.size();
+}
+
+tovarin::ItemRecord EquipmentPage::CurrentRecord() { return tovarin::Item(context_.State().EquipmentTable, CurrentItem); }
+
+void EquipmentPage::SelectCode(const CodePair& pair, std::int32_t code) {
+  const QString text = QString::fromStdString(tovarin::FormatHexCode(code, pair.Width));
+  const int row = pair.Codes->findText(text, Qt::MatchFixedString);  // the first row, ignoring case
+  pair.Names->setCurrentIndex(row);
+  pair.Codes->setCurrentIndex(pair.Names->currentIndex());
+}
+
+std::int32_t EquipmentPage::CodeOfRow(const CodePair& pair, int row) {
+  pair.Codes->setCurrentIndex(row);
+  return tovarin::ParseHexCode(pair.Codes->itemText(row).toStdString());
+}
+
+void EquipmentPage::ShowItem() {
+  if (!HasItem()) return;
+  const tovarin::SavefileState& state = context_.State();
+  tovarin::ItemRecord item = CurrentRecord();
+  using F = ItemField;
+  showing_ = true;
+
+  itemNumber_->setText(QStringLiteral("%1/%2").arg(CurrentItem + 1).arg(state.EquipmentCount));
+  SelectCode(objects_, item.Get(F::ObjectCode));
+
+  const std::string customName = item.CustomName();
+  if (!customName.empty())
+    editName_->setText(Latin1(customName));
+  else
+    editName_->setText(Latin1(tovarin::QuotedName(objects_.Names->currentText().toStdString())));
+
+  SelectCode(spellbooks_, item.Get(F::Subtype));
+  SelectCode(monsters_, item.Get(F::Subtype));
+  spins_[Instances]->setValue(item.Get(F::Instances));
+
+  const std::int32_t subtype = item.Get(F::Subtype);
+  attributeModified_->setCurrentIndex(subtype >= 0 && subtype < attributeModified_->count() ? subtype : -1);
+
+  spins_[Charge]->setValue(item.Get(F::Charge));
+  spins_[ModifierOrReadTimes]->setMinimum(kSignedMinimum);
+  spins_[ModifierOrReadTimes]->setValue(item.Get(F::ModifierOrTimesRead));
+  for (Spin s : {PVModifier, DVModifier, MeleeHitBonus, MeleeDamageBonus, MissileHitBonus, MissileDamageBonus})
+    spins_[s]->setValue(item.Get(Layout::Spins[s].Field));
+
+  const std::int32_t blessing = item.Get(F::BlessingState);
+  blessingState_->setCurrentIndex(blessing >= 0 && blessing < blessingState_->count() ? blessing : -1);
+
+  for (std::size_t i = 0; i < Layout::Flags.size(); ++i) flags_[i]->setChecked(item.Get(Layout::Flags[i].Field) != 0);
+
+  spins_[Poisoned]->setValue(item.Get(F::Poisoned));
+  showing_ = false;
+}
+
+void EquipmentPage::RefreshItemPage() {
+  if (!HasItem()) return;
+  ShowItem();
+  // The Latin-1 bytes of the shown name, as the game spells it; empty when no row is selected.
+  const QByteArray name = objects_.Names->currentText().toLatin1();
+  const std::string_view text(name.constData(), static_cast<std::size_t>(name.size()));
+  const tovarin::ItemClass itemClass = tovarin::ClassifyObjectName(text);
+  const ClassControls shown = ControlsOf(itemClass, tovarin::HasSpeedWord(text));
+
+  labelName_->setVisible(shown.Name);
+  editName_->setVisible(shown.Name);
+  labelType_->setVisible(shown.Type);
+  monsters_.Names->setVisible(shown.Monster);
+  spellbooks_.Names->setVisible(shown.Spellbook);
+  labelTimesRead_->setVisible(shown.TimesRead);
+  labelCharge_->setVisible(shown.Charge);
+  spins_[Charge]->setVisible(shown.Charge);
+  labelSpeed_->setVisible(shown.Speed);
+  attributeModified_->setVisible(shown.Attribute);
+  spins_[ModifierOrReadTimes]->setVisible(shown.Modifier);
+  // A spellbook is read 0 times or more. The shown value stays as it is until the user changes
+  // or leaves the field.
+  spins_[ModifierOrReadTimes]->setMinimum(itemClass == tovarin::ItemClass::Spellbook ? 0 : kSignedMinimum);
+}
+
+// ---- Editing --------------------------------------------------------------------------------
+
+void EquipmentPage::ComboBoxObjectNameChange(int row) {
+  if (!HasItem() || row < 0) return;
+  const std::int32_t code = CodeOfRow(objects_, row);
+  if (code < 0) return;
+  CurrentRecord().ResetItem(code);
+  RefreshItemPage();
+}
+
+void EquipmentPage::EditNameChange(const QString& text) {
+  if (!HasItem()) return;
+  const QByteArray bytes = text.toLatin1();
+  CurrentRecord().SetCustomName(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void EquipmentPage::ComboBoxMonsterTypeChange(int row) {
+  if (!HasItem() || row < 0) return;
+  const std::int32_t code = CodeOfRow(monsters_, row);
+  if (code >= 0) CurrentRecord().Set(ItemField::Subtype, code);
+}
+
+void EquipmentPage::ComboBoxSpellbookTypeChange(int row) {
+  if (!HasItem() || row < 0) return;
+  const std::int32_t code = CodeOfRow(spellbooks_, row);
+  if (code >= 0) CurrentRecord().Set(ItemField::Subtype, code);
+}
+
+void EquipmentPage::ComboBoxAttributeModifiedChange(int row) {
+  if (HasItem() && row >= 0) CurrentRecord().Set(ItemField::Subtype, row);
+}
+
+void EquipmentPage::ComboBoxBlessingStateChange(int row) {
+  if (HasItem() && row >= 0) CurrentRecord().Set(ItemField::BlessingState, row);
+}
+
+void EquipmentPage::StoreSpinEdit(Spin spin) {
+  if (showing_ || !HasItem()) return;
+  CurrentRecord().Set(Layout::Spins[spin].Field, spins_[spin]->value());
+}
+
+void EquipmentPage::SpinEditInstancesChange() { StoreSpinEdit(Instances); }
+void EquipmentPage::SpinEditChargeChange() { StoreSpinEdit(Charge); }
+void EquipmentPage::SpinEditModifierOrReadTimesChange() { StoreSpinEdit(ModifierOrReadTimes); }
+void EquipmentPage::SpinEditPVModifierChange() { StoreSpinEdit(PVModifier); }
+void EquipmentPage::SpinEditDVModifierChange() { StoreSpinEdit(DVModifier); }
+void EquipmentPage::SpinEditMeleeHitBonusChange() { StoreSpinEdit(MeleeHitBonus); }
+void EquipmentPage::SpinEditMeleeDamageBonusChange() { StoreSpinEdit(MeleeDamageBonus); }
+void EquipmentPage::SpinEditMissileHitBonusChange() { StoreSpinEdit(MissileHitBonus); }
+void EquipmentPage::SpinEditMissileDamageBonusChange() { StoreSpinEdit(MissileDamageBonus); }
+void EquipmentPage::SpinEditPoisonedChange() { StoreSpinEdit(Poisoned); }
+
+void EquipmentPage::StoreFlag(Flag flag) {
+  if (!HasItem()) return;
+  CurrentRecord().Set(Layout::Flags[flag].Field, tovarin::FlagValue(flags_[flag]->isChecked()));
+}
+
+void EquipmentPage::CheckBoxBlessingStateKnownClick() { StoreFlag(BlessingStateKnown); }
+void EquipmentPage::CheckBoxIdentifiedClick() { StoreFlag(Identified); }
+void EquipmentPage::CheckBoxUnpaidClick() { StoreFlag(Unpaid); }
+void EquipmentPage::CheckBoxRustyClick() { StoreFlag(Rusty); }
+void EquipmentPage::CheckBoxBrokenClick() { StoreFlag(Broken); }
+void EquipmentPage::CheckBoxCookedClick() { StoreFlag(Cooked); }
+
+// ---- Stepping through the records ----------------------------------------------------------
+// The buttons are never disabled; each redraws the page, also when the item stays the same.
+
+void EquipmentPage::BitBtnFirstClick() {
+  CurrentItem = 0;
+  RefreshItemPage();
+}
+
+void EquipmentPage::BitBtnPreviousClick() {
+  if (CurrentItem > 0) --CurrentItem;
+  RefreshItemPage();
+}
+
+void EquipmentPage::BitBtnNextClick() {
+  if (CurrentItem < context_.State().EquipmentCount - 1) ++CurrentItem;
+  RefreshItemPage();
+}
+
+void EquipmentPage::BitBtnLastClick() {
+  const std::int32_t count = context_.State().EquipmentCount;
+  if (count > 0) CurrentItem = static_cast<std::uint16_t>(count - 1);
+  RefreshItemPage();
 }

@@ -1,8 +1,23 @@
+// The Equipment page: the carried items of the Equipment table, one ItemRecord at a time. Every
+// control writes into the record on screen as soon as the user changes it; a save writes the table.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <array>
+#include <cstdint>
+
+#include "savefile/equipment.h"
 
 class EditorContext;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class SpinEdit;
 
 class EquipmentPage : public QObject {
   Q_OBJECT
@@ -10,6 +25,89 @@ class EquipmentPage : public QObject {
  public:
   EquipmentPage(QWidget* sheet, EditorContext& context);
 
+  // The spin edits, in the order of their table (equipment_page.cpp).
+  enum Spin { Instances, ModifierOrReadTimes, Charge, PVModifier, DVModifier, MeleeHitBonus, MeleeDamageBonus,
+              MissileHitBonus, MissileDamageBonus, Poisoned, kSpinCount };
+  // The check boxes, in the order of their table.
+  enum Flag { BlessingStateKnown, Identified, Unpaid, Rusty, Broken, Cooked, kFlagCount };
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void ComboBoxObjectNameChange(int row);
+  void EditNameChange(const QString& text);
+  void ComboBoxMonsterTypeChange(int row);
+  void ComboBoxSpellbookTypeChange(int row);
+  void ComboBoxAttributeModifiedChange(int row);
+  void ComboBoxBlessingStateChange(int row);
+
+  void SpinEditInstancesChange();
+  void SpinEditChargeChange();
+  void SpinEditModifierOrReadTimesChange();
+  void SpinEditPVModifierChange();
+  void SpinEditDVModifierChange();
+  void SpinEditMeleeHitBonusChange();
+  void SpinEditMeleeDamageBonusChange();
+  void SpinEditMissileHitBonusChange();
+  void SpinEditMissileDamageBonusChange();
+  void SpinEditPoisonedChange();
+
+  void CheckBoxBlessingStateKnownClick();
+  void CheckBoxIdentifiedClick();
+  void CheckBoxUnpaidClick();
+  void CheckBoxRustyClick();
+  void CheckBoxBrokenClick();
+  void CheckBoxCookedClick();
+
+  void BitBtnFirstClick();
+  void BitBtnPreviousClick();
+  void BitBtnNextClick();
+  void BitBtnLastClick();
+
  private:
+  struct Layout;  // the tables of spin edits and check boxes
+
+  // A visible list of names and its hidden list of codes, row for row.
+  struct CodePair {
+    QComboBox* Names = nullptr;
+    QComboBox* Codes = nullptr;
+    int Width = 3;  // digits of a code
+  };
+
+  void Display();
+  void ShowItem();
+  void RefreshItemPage();
+
+  // The record at CurrentItem, when there is one.
+  bool HasItem() const;
+  tovarin::ItemRecord CurrentRecord();
+
+  static void SelectCode(const CodePair& pair, std::int32_t code);
+  static std::int32_t CodeOfRow(const CodePair& pair, int row);
+
+  void StoreSpinEdit(Spin spin);
+  void StoreFlag(Flag flag);
+
   EditorContext& context_;
+  std::uint16_t CurrentItem = 0;
+  bool showing_ = false;  // ShowItem is filling the controls: no change handler stores anything
+
+  QFrame* panel_ = nullptr;
+  CodePair objects_, monsters_, spellbooks_;
+  QLineEdit* editName_ = nullptr;
+  QComboBox* attributeModified_ = nullptr;
+  QComboBox* blessingState_ = nullptr;
+  QLabel* labelName_ = nullptr;
+  QLabel* labelType_ = nullptr;
+  QLabel* labelCharge_ = nullptr;
+  QLabel* labelTimesRead_ = nullptr;
+  QLabel* labelSpeed_ = nullptr;
+  QLabel* itemNumber_ = nullptr;
+  std::array<SpinEdit*, kSpinCount> spins_{};
+  std::array<QCheckBox*, kFlagCount> flags_{};
+
+  // The list the user is typing a name into, and when the last letter came.
+  QComboBox* searchList_ = nullptr;
+  QElapsedTimer searchClock_;
 };
