@@ -289,23 +289,23 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
   constexpr int kTop = 8, kPitch = 22;
   MakeCaption(sheet, QStringLiteral("Some Achievements:"), QRect(8, 4, 160, 16));
   QFrame* achievements =
-      MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 330, 2 * kTop + kPitch * 8 - 4));
+      MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 352, 2 * kTop + kPitch * 8 - 4));
   std::vector<QCheckBox*> sequence;
   for (std::size_t k = 0; k < kAchievements.size(); ++k) {
     achievementBoxes_[k] = FitToCaption(MakeCheckBox(achievements, kAchievements[k].Name,
                                                      Text(kAchievements[k].Caption),
-                                                     QRect(12, kTop + kPitch * static_cast<int>(k), 310, 17)));
+                                                     QRect(12, kTop + kPitch * static_cast<int>(k), 336, 17)));
     sequence.push_back(achievementBoxes_[k]);
   }
   new FlagBoxNavigator(this, std::move(sequence));
 
-  MakeCaption(sheet, QStringLiteral("Exploration Mode:"), QRect(348, 4, 160, 16));
-  QFrame* exploration = MakePanel(sheet, "PanelExplorationMode", QRect(348, 20, 245, 84));
+  MakeCaption(sheet, QStringLiteral("Exploration Mode:"), QRect(368, 4, 160, 16));
+  QFrame* exploration = MakePanel(sheet, "PanelExplorationMode", QRect(368, 20, 225, 84));
   explorationBox_ = FitToCaption(MakeCheckBox(exploration, "CheckBoxExplorationMode",
-                                              QStringLiteral("Exploration Mode"), QRect(12, 10, 220, 17)));
-  QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 110, 32), true);
+                                              QStringLiteral("Exploration Mode"), QRect(12, 10, 200, 17)));
+  QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 100, 32), true);
   caption->setWordWrap(true);
-  cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(124, 44, 110, 21), 0, 2147483647,
+  cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21), 0, 2147483647,
                              QStringLiteral("0 .. 2147483647"));
   context_.BindSpinEdit(cheatDeath_, EnterHandler::SpinEditExperienceEnter);
   QWidget::setTabOrder(achievementBoxes_.back(), explorationBox_);
@@ -313,7 +313,7 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
 
   QLabel* note = MakeCaption(
       sheet, QStringLiteral("Exploration mode enables you to \"cheat Death\", but you won't enter the highscores"),
-      QRect(348, 110, 245, 32), false, "LabelExplorationNote");
+      QRect(368, 110, 225, 48), false, "LabelExplorationNote");
   note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   note->setWordWrap(true);
 
