@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kTabPadding = 7;   // left and right of a caption
 constexpr int kRowPadding = 5;   // above and below a caption, together
+constexpr int kMinRowHeight = 18;  // a row of tabs at 8 points
 constexpr int kLift = 2;         // how far the active tab stands out
 constexpr int kSheetInset = 4;   // from the page control's edge to its sheets
 
@@ -194,7 +195,7 @@ void PageControl::paintEvent(QPaintEvent*) {
 
 void PageControl::relayout() {
   const QFontMetrics fm = header_->fontMetrics();
-  rowHeight_ = fm.height() + kRowPadding;
+  rowHeight_ = std::max(kMinRowHeight, fm.height() + kRowPadding);
   const int available = std::max(1, width() - 2 * kLift);
 
   // Fill the rows left to right, as many tabs to a row as fit.
