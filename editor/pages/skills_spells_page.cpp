@@ -65,7 +65,8 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QOb
   MakeCaption(spells, QStringLiteral("Knowledge:"), QRect(8, 52, 56, 13), true, "LabelKnowledge");
   knowledge_ = MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), 0, kSpellValueMax,
                             QStringLiteral("0 .. 32767"));
-  MakeCaption(spells, QStringLiteral("Effectivity:"), QRect(159, 52, 49, 13), true, "LabelEffectivity");
+  // Right-aligned at 208, with room to its left for a wider window font.
+  MakeCaption(spells, QStringLiteral("Effectivity:"), QRect(133, 52, 75, 13), true, "LabelEffectivity");
   effectivity_ = MakeSpinEdit(spells, "SpinEditEffectivity", QRect(215, 47, 57, 22), 0, kSpellValueMax,
                               QStringLiteral("0 .. 32767"));
 
