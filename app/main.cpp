@@ -16,5 +16,6 @@ int main(int argc, char* argv[]) {
   const QStringList arguments = QApplication::arguments().mid(1, 1);
   TFormMain window(arguments);
   window.show();
+  window.activateWindow();  // also where no window manager hands out the focus
   return QApplication::exec();
 }

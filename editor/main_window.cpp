@@ -286,6 +286,8 @@ void TFormMain::RunDialog(QDialog& dialog) {
     services_.RunDialog(dialog);
   } else {
     dialog.exec();
+    // Give the keyboard back to the window, also where no window manager does it.
+    if (isVisible()) activateWindow();
   }
 }
 

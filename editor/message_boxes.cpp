@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 #include <QStringDecoder>
 #include <array>
 
@@ -87,6 +88,7 @@ tovarin::Button MessageBoxes::Show(const tovarin::Message& message) {
   if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
   box->exec();
   if (busy) QGuiApplication::restoreOverrideCursor();
+  if (parent_ && parent_->isVisible()) parent_->activateWindow();
   const tovarin::Button answer = AnswerOf(*box, message.Buttons);
   delete box;
   return answer;
