@@ -2,10 +2,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class TFormCredits : public QDialog {
   Q_OBJECT
 
  public:
+  // The text of thanks, lines separated by "\n".
+  static QString CreditsText();
+
   explicit TFormCredits(QWidget* parent = nullptr);
 };
