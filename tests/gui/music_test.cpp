@@ -1,0 +1,140 @@
+// The About dialog's music through FluidSynth: the dance renders to sound, and the real player
+// opens, refuses what it cannot play and goes away at once when its dialog closes.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/media_player.h"
+#include "savefile/messages.h"
+#include "tests/gui/gui_support.h"
+
+namespace {
+
+// The build keeps a copy of the dance next to the program.
+QString DanseMid() {
+  const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/danse.mid");
+  if (QFileInfo::exists(besideProgram)) return besideProgram;
+  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/music/danse.mid"));
+}
+
+struct Wave {
+  int channels = 0;
+  int sampleRate = 0;
+  int bits = 0;
+  std::vector<std::int16_t> samples;
+};
+
+std::uint32_t U32(const QByteArray& b, qsizetype at) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, b.constData() + at, 4);
+  return v;
+}
+
+std::uint16_t U16(const QByteArray& b, qsizetype at) {
+  std::uint16_t v = 0;
+  std::memcpy(&v, b.constData() + at, 2);
+  return v;
+}
+
+bool ReadWave(const QString& path, Wave& wave) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray b = file.readAll();
+  if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE") return false;
+  for (qsizetype at = 12; at + 8 <= b.size();) {
+    const QByteArray id = b.mid(at, 4);
+    const qsizetype size = U32(b, at + 4);
+    const qsizetype body = at + 8;
+    if (body + size > b.size()) return false;
+    if (id == "fmt ") {
+      wave.channels = U16(b, body + 2);
+      wave.sampleRate = static_cast<int>(U32(b, body + 4));
+      wave.bits = U16(b, body + 14);
+    } else if (id == "data" && wave.bits == 16) {
+      wave.samples.resize(static_cast<std::size_t>(size / 2));
+      std::memcpy(wave.samples.data(), b.constData() + body, wave.samples.size() * 2);
+      return true;
+    }
+    at = body + size + (size & 1);
+  }
+  return false;
+}
+
+TEST(MusicTest, DanseRendersToAudibleSound) {
+  if (tovarin::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString wav = dir.filePath(QStringLiteral("danse.wav"));
+  ASSERT_TRUE(tovarin::RenderMidiToWave(DanseMid().toStdString(), wav.toStdString()));
+
+  Wave wave;
+  ASSERT_TRUE(ReadWave(wav, wave));
+  ASSERT_EQ(wave.channels, 2);
+  ASSERT_GT(wave.sampleRate, 0);
+  const double seconds = double(wave.samples.size()) / wave.channels / wave.sampleRate;
+  EXPECT_GE(seconds, 30.0);
+  EXPECT_LE(seconds, 65.0);
+
+  // Loud enough to hear all along, never clipping.
+  const std::size_t second = std::size_t(wave.sampleRate) * wave.channels;
+  int quietSeconds = 0;
+  int peak = 0;
+  for (std::size_t start = second; start + second <= wave.samples.size() - 4 * second; start += second) {
+    double sum = 0;
+    for (std::size_t i = start; i < start + second; ++i) {
+      sum += double(wave.samples[i]) * wave.samples[i];
+      peak = std::max(peak, std::abs(int(wave.samples[i])));
+    }
+    if (std::sqrt(sum / double(second)) < 300) ++quietSeconds;
+  }
+  EXPECT_EQ(quietSeconds, 0);
+  EXPECT_GT(peak, 4000);
+  EXPECT_LT(peak, 32767);
+}
+
+TEST(MusicTest, RealPlayerRefusesWhatItCannotPlay) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile notMidi(dir.filePath(QStringLiteral("danse.mid")));
+  ASSERT_TRUE(notMidi.open(QIODevice::WriteOnly));
+  notMidi.write("this is not a MIDI file");
+  notMidi.close();
+
+  auto player = tovarin::CreateFluidSynthPlayer();
+  EXPECT_FALSE(player->Open(dir.filePath(QStringLiteral("missing.mid"))));
+  EXPECT_FALSE(player->Open(dir.filePath(QStringLiteral("danse.mid"))));
+  EXPECT_FALSE(player->Play([](tovarin::PlayOutcome) {}));
+}
+
+TEST(MusicTest, DialogWithTheRealPlayerClosesAtOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(DanseMid(), dir.filePath(QStringLiteral("danse.mid"))));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+  tovarin::MessageRecorder messages;
+  for (int wait : {0, 300}) {
+    // The synthesiser starts behind the dialog; closing it, early or late, ends the music.
+    auto player = tovarin::CreateFluidSynthPlayer();
+    EXPECT_TRUE(player->Open(QStringLiteral("danse.mid")));
+    AboutServices services;
+    services.Messages = &messages;
+    auto dialog = std::make_unique<TFormAbout>(nullptr, services);
+    dialog->show();
+    QTest::qWait(wait);
+    dialog.reset();
+    player.reset();
+  }
+  EXPECT_TRUE(messages.Messages.empty());
+  QDir::setCurrent(previous);
+}
+
+}  // namespace
