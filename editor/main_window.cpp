@@ -272,7 +272,7 @@ void TFormMain::MenuItemReloadClick() {
 void TFormMain::MenuItemExitClick() { close(); }
 
 void TFormMain::MenuItemAboutClick() {
-  TFormAbout dialog(this);
+  TFormAbout dialog(this, AboutServices{messages_, {}});  // its verses go through our message boxes
   RunDialog(dialog);
 }
 
