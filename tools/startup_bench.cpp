@@ -2,8 +2,9 @@
 //
 //   tovarin_startup_bench count                 the main window's controls, by kind
 //   tovarin_startup_bench main [--loaded]       the main window (with a typical savefile loaded)
-//   tovarin_startup_bench bare KIND=N... [--hidden-pages]
-//                                               standard Qt widgets of those kinds on nine tabs
+//   tovarin_startup_bench bare KIND=N... [total=N] [--hidden-pages]
+//                                               standard Qt widgets of those kinds on nine tabs,
+//                                               with plain labels up to `total` widgets in all
 //   tovarin_startup_bench about                 the About dialog (plays danse.mid if it is here)
 //
 // Each run prints one line: "<mode> window=<ms> process=<ms>", where window counts from just
@@ -41,6 +42,7 @@ namespace {
 
 QElapsedTimer processClock;
 QElapsedTimer windowClock;
+double builtAt = 0;  // ms from windowClock: the window is built, not yet shown
 
 // Quits at the first paint of anything in `window`, after printing the times.
 class FirstPaint : public QObject {
@@ -52,8 +54,8 @@ class FirstPaint : public QObject {
     if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == window_) {
       done_ = true;
-      std::printf("%s window=%.2f process=%.2f widgets=%lld\n", qPrintable(mode_), windowClock.nsecsElapsed() / 1e6,
-                  processClock.nsecsElapsed() / 1e6,
+      std::printf("%s window=%.2f built=%.2f process=%.2f widgets=%lld\n", qPrintable(mode_),
+                  windowClock.nsecsElapsed() / 1e6, builtAt, processClock.nsecsElapsed() / 1e6,
                   static_cast<long long>(window_->findChildren<QWidget*>().size()));
       std::fflush(stdout);
       QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -126,7 +128,10 @@ std::unique_ptr<QMainWindow> BuildBare(const QMap<QString, int>& kinds, bool hid
     b->setGeometry(2 + 26 * i, 2, 25, 25);
   }
   for (auto it = kinds.begin(); it != kinds.end(); ++it) {
-    if (it.key() == QLatin1String("button") || it.key() == QLatin1String("tabs")) continue;
+    if (it.key() == QLatin1String("button") || it.key() == QLatin1String("tabs") ||
+        it.key() == QLatin1String("total")) {
+      continue;
+    }
     for (int n = 0; n < it.value(); ++n, ++placed) {
       QWidget* page = pages[static_cast<std::size_t>(placed % kPages)];
       const int slot = placed / kPages;
@@ -152,12 +157,20 @@ std::unique_ptr<QMainWindow> BuildBare(const QMap<QString, int>& kinds, bool hid
       w->setGeometry(cell);
     }
   }
+  // Plain labels make up the rest, up to the same number of widgets in all.
+  const int total = kinds.value(QStringLiteral("total"));
+  for (qsizetype have = window->findChildren<QWidget*>().size(); have < total; ++have, ++placed) {
+    QWidget* page = pages[static_cast<std::size_t>(placed % kPages)];
+    const int slot = placed / kPages;
+    (new QLabel(QStringLiteral("Label"), page))->setGeometry(8 + (slot % 5) * 148, 8 + (slot / 5) * 24, 140, 21);
+  }
   tabs->setVisible(!hiddenPages);
   window->resize(760, 560);
   return window;
 }
 
 int Run(QWidget& window, const QString& mode) {
+  builtAt = windowClock.nsecsElapsed() / 1e6;
   FirstPaint watcher(&window, mode);
   qApp->installEventFilter(&watcher);
   window.show();
@@ -179,7 +192,8 @@ int main(int argc, char* argv[]) {
 
   if (mode == QLatin1String("count")) {
     TFormMain window({}, quiet);
-    const QMap<QString, int> kinds = CountControls(window);
+    QMap<QString, int> kinds = CountControls(window);
+    kinds[QStringLiteral("total")] = static_cast<int>(window.findChildren<QWidget*>().size());
     QStringList out;
     for (auto it = kinds.begin(); it != kinds.end(); ++it) out << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
     std::printf("%s\n", qPrintable(out.join(QLatin1Char(' '))));
