@@ -1,8 +1,11 @@
 // The About dialog on the offscreen platform: layout, blinking title, verses, icon pairs and the
 // music loop, the loop driven by a player that makes no sound.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +170,36 @@ TEST_F(AboutDialogTest, HotSpotShowsTheVerseOfTheButtonAndKeys) {
   ASSERT_EQ(messages.Messages.size(), 2u);
   EXPECT_EQ(messages.Messages[0].Text, TFormAbout::Verse(2).toStdString());
   EXPECT_EQ(messages.Messages[1].Text, TFormAbout::Verse(2).toStdString());
+}
+
+TEST_F(AboutDialogTest, WithoutMessageSinkTheVerseShowsInItsOwnBox) {
+  AboutServices services;
+  services.CreatePlayer = [log = log] { return std::make_unique<FakePlayer>(log); };
+  TFormAbout dialog(nullptr, services);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+  QString title, text;
+  QStringList buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    answer.stop();
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    box->buttons().front()->click();
+  });
+  answer.start();
+  QTest::mouseClick(Find(&dialog, "LabelDharmaWheel"), Qt::RightButton);
+  EXPECT_EQ(title, "Information");
+  EXPECT_EQ(icon, QMessageBox::Information);
+  EXPECT_EQ(text, QString(TFormAbout::Verse(3)).replace("\r\n", "\n"));
+  EXPECT_EQ(buttons, QStringList({"OK"}));
 }
 
 TEST_F(AboutDialogTest, VersesAreThreeDistinctLines) {
