@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
   nlohmann-json3-dev
-  fonts-dejavu-core fonts-wine
+  fonts-dejavu-core fonts-wine fonts-klaudia-berenika
 )
 if [ "$mode" = test ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
