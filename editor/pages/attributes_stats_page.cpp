@@ -68,7 +68,7 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
   MakeCaption(sheet, QStringLiteral("Stats:"), QRect(8, 68, 120, 16));
   QFrame* stats = MakePanel(sheet, "PanelStats", QRect(8, 84, 585, 240));
   MakePicture(sheet, "ImageAttributes", QPoint(561, 4), QStringLiteral(":/pictures/attributes.png"),
-              QStringLiteral("The hero's shield, sword and scroll — pixel art by the Tovarin-32 project"));
+              QStringLiteral("The hero's shield, red and blue \u2014 pixel art by the Tovarin-32 project"));
 
   // The attributes row: one pair of fields for whichever attribute the lists show.
   attributeName_ = MakeList(attributes, "ComboBoxAttributeName", QRect(8, 9, 112, 21),
