@@ -229,9 +229,11 @@ ClassControls ControlsOf(tovarin::ItemClass itemClass, bool speed) {
   return shown;
 }
 
-// A long list opens quickly: every row has the height of the first, so the popup need not
-// measure all of them.
-void MakeQuickPopup(QComboBox* list) {
+// A long list drops down as a list of `rowsShown` rows under the field (not as a menu over the
+// whole screen), and opens quickly: every row has the height of the first, so the popup need
+// not measure all of them.
+void MakeLongListPopup(QComboBox* list) {
+  list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   if (auto* view = qobject_cast<QListView*>(list->view())) view->setUniformItemSizes(true);
 }
 
@@ -313,10 +315,9 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
   spellbooks_.Codes =
       MakeLookupList(panel_, "ComboBoxEquipmentSpellbookIndex", QRect(392, 45, 41, kRowHeight), spellbooks.Codes);
 
-  for (QComboBox* list : {objects_.Names, monsters_.Names, spellbooks_.Names, attributeModified_, blessingState_}) {
-    MakeQuickPopup(list);
+  for (QComboBox* list : {objects_.Names, monsters_.Names, spellbooks_.Names}) MakeLongListPopup(list);
+  for (QComboBox* list : {objects_.Names, monsters_.Names, spellbooks_.Names, attributeModified_, blessingState_})
     list->installEventFilter(this);
-  }
 
   // Item navigation, to the right of the panel.
   struct Navigation {

@@ -1,6 +1,7 @@
 // The Equipment page through the real window: stepping through the items, which controls each
 // kind of item shows, and what reaches the savefile.
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,9 +286,18 @@ TEST(EquipmentPage, TheNameEditStoresWhatTheUserTypesAndNoMore) {
 TEST(EquipmentPage, ListsStoreTheCodeOfThePickedName) {
   OpenPage page(Savefile({Item(kSpellbook, 0x2C), Item(kCorpse, 0), Item(kRingOfProtection, 1),
                           Item(0x18C)}));
-  EXPECT_EQ(page.List("ComboBoxObjectName")->count(), 691);
-  EXPECT_EQ(page.List("ComboBoxMonsterType")->count(), 416);
-  EXPECT_EQ(page.List("ComboBoxEquipmentSpellbookType")->count(), 47);
+  // Each long list drops down as a list of a fixed number of rows.
+  struct Rows {
+    const char* Name;
+    int Count;
+    int Shown;
+  };
+  for (const Rows& r : {Rows{"ComboBoxObjectName", 691, 25}, Rows{"ComboBoxMonsterType", 416, 23},
+                        Rows{"ComboBoxEquipmentSpellbookType", 47, 23}}) {
+    QComboBox* list = page.List(r.Name);
+    EXPECT_EQ(list->count(), r.Count) << r.Name;
+    EXPECT_EQ(list->maxVisibleItems(), r.Shown) << r.Name;
+  }
 
   page.PickName("ComboBoxEquipmentSpellbookType", "Web");
   page.Next();
@@ -310,6 +320,12 @@ TEST(EquipmentPage, ListsStoreTheCodeOfThePickedName) {
   EXPECT_EQ(I32(saved, At(2, ItemField::Subtype)), 8);
   EXPECT_EQ(I32(saved, At(2, ItemField::BlessingState)), 3);
   EXPECT_EQ(I32(saved, At(3, ItemField::ObjectCode)), 0x18B);
+
+  // The object list drops down under the field as 25 rows, not as a menu over the screen.
+  objects->showPopup();
+  EXPECT_EQ(objects->view()->height() / objects->view()->sizeHintForRow(0), 25);
+  EXPECT_GT(objects->view()->mapToGlobal(QPoint()).y(), objects->mapToGlobal(QPoint()).y());
+  objects->hidePopup();
 }
 
 TEST(EquipmentPage, TypingTheFirstLettersPicksAName) {
