@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include "editor/pick_list.h"
 #include "editor/spinedit.h"
 
 QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry) {
@@ -30,14 +31,12 @@ QLabel* MakeCaption(QWidget* parent, const QString& text, const QRect& geometry,
 
 QComboBox* MakeList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items,
                     int rowsShown, bool buttonFace) {
-  auto* list = new QComboBox(parent);
+  auto* list = new PickList(parent);
   list->setObjectName(QString::fromLatin1(objectName));
-  list->setEditable(false);
   list->addItems(items);
   list->setCurrentIndex(-1);
   list->setMaxVisibleItems(rowsShown);
   list->setGeometry(geometry);
-  list->setFocusPolicy(Qt::StrongFocus);
   if (buttonFace) {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
@@ -47,7 +46,11 @@ QComboBox* MakeList(QWidget* parent, const char* objectName, const QRect& geomet
 }
 
 QComboBox* MakeLookupList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items) {
-  auto* list = MakeList(parent, objectName, geometry, items, 8);
+  auto* list = new QComboBox(parent);
+  list->setObjectName(QString::fromLatin1(objectName));
+  list->addItems(items);
+  list->setCurrentIndex(-1);
+  list->setGeometry(geometry);
   list->setFocusPolicy(Qt::NoFocus);
   list->hide();
   return list;

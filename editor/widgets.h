@@ -27,7 +27,8 @@ QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry
 // A caption; right-aligned captions end at geometry.right().
 QLabel* MakeCaption(QWidget* parent, const QString& text, const QRect& geometry, bool rightAligned = false,
                     const char* objectName = nullptr);
-// A pick-only drop-down list showing `rowsShown` rows when dropped down; its value is the row index.
+// A pick-only drop-down list (a PickList, pick_list.h) showing `rowsShown` rows when dropped down;
+// its value is the row index.
 QComboBox* MakeList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items,
                     int rowsShown, bool buttonFace = false);
 // A list that only holds data: never shown, never focused.

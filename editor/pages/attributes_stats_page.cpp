@@ -1,7 +1,6 @@
 #include "editor/pages/attributes_stats_page.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QWidget>
 #include <cstdint>
@@ -87,11 +86,9 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
                         [this] { SpinEditMaxAttributeValueExit(); });
   connect(attributeName_, &QComboBox::activated, this, &AttributesStatsPage::ComboBoxAttributeNameChange);
   connect(maxAttributeName_, &QComboBox::activated, this, &AttributesStatsPage::ComboBoxMaxAttributeNameChange);
-  // A typed value is committed when its field is left, before the other attribute is chosen. A
-  // wheel turned over an unfocused list would switch the attribute while the typed value is still
-  // in the field, so the lists take the wheel only once they hold the focus.
-  attributeName_->installEventFilter(this);
-  maxAttributeName_->installEventFilter(this);
+  // A typed value is committed when its field is left, before the other attribute is chosen; the
+  // lists take the wheel only once they hold the focus (PickList), so a wheel turned over them
+  // never switches the attribute while the typed value is still in the field.
 
   // The statistics: two columns of seven, each a right-aligned caption left of its field.
   for (int i = 0; i < kStatCount; ++i) {
@@ -117,13 +114,6 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
   context_.RegisterDisplayStep(tovarin::DataPart::Attributes, [this] { DisplayAttributes(); });
   context_.RegisterDisplayStep(tovarin::DataPart::Stats, [this] { DisplayStats(); });
   context_.RegisterCollectStep(tovarin::DataPart::Stats, [this] { CollectStats(); });
-}
-
-bool AttributesStatsPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && (watched == attributeName_ || watched == maxAttributeName_) &&
-      !static_cast<QWidget*>(watched)->hasFocus())
-    return true;
-  return QObject::eventFilter(watched, event);
 }
 
 void AttributesStatsPage::DisplayAttributes() {

@@ -7,7 +7,6 @@
 
 class EditorContext;
 class QComboBox;
-class QEvent;
 class SpinEdit;
 
 class AttributesStatsPage : public QObject {
@@ -17,9 +16,6 @@ class AttributesStatsPage : public QObject {
   AttributesStatsPage(QWidget* sheet, EditorContext& context);
 
   static constexpr int kStatCount = 14;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void ComboBoxAttributeNameChange(int index);

@@ -1,16 +1,12 @@
 #include "editor/pages/equipment_page.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QValidator>
 #include <QWidget>
@@ -229,14 +225,6 @@ ClassControls ControlsOf(tovarin::ItemClass itemClass, bool speed) {
   return shown;
 }
 
-// A long list drops down as a list of `rowsShown` rows under the field (not as a menu over the
-// whole screen), and opens quickly: every row has the height of the first, so the popup need
-// not measure all of them.
-void MakeLongListPopup(QComboBox* list) {
-  list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-  if (auto* view = qobject_cast<QListView*>(list->view())) view->setUniformItemSizes(true);
-}
-
 }  // namespace
 
 EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
@@ -315,10 +303,6 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
   spellbooks_.Codes =
       MakeLookupList(panel_, "ComboBoxEquipmentSpellbookIndex", QRect(392, 45, 41, kRowHeight), spellbooks.Codes);
 
-  for (QComboBox* list : {objects_.Names, monsters_.Names, spellbooks_.Names}) MakeLongListPopup(list);
-  for (QComboBox* list : {objects_.Names, monsters_.Names, spellbooks_.Names, attributeModified_, blessingState_})
-    list->installEventFilter(this);
-
   // Item navigation, to the right of the panel.
   struct Navigation {
     const char* Name;
@@ -367,48 +351,6 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
 
   // Every control writes through into the record, so there is nothing to collect before a save.
   context_.RegisterDisplayStep(tovarin::DataPart::Equipment, [this] { Display(); });
-}
-
-bool EquipmentPage::eventFilter(QObject* watched, QEvent* event) {
-  auto* list = qobject_cast<QComboBox*>(watched);
-  if (!list) return QObject::eventFilter(watched, event);
-
-  // The wheel picks in a list only once the user has gone into it: turning it over an object
-  // list on the way elsewhere must not replace the item.
-  if (event->type() == QEvent::Wheel && !list->hasFocus()) {
-    event->ignore();
-    return true;
-  }
-
-  // Typing the first letters of a name picks it. Most names have several words, so a space
-  // typed in the middle of a name goes on with the search instead of opening the list.
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!printable) {
-      searchList_ = nullptr;
-      return false;
-    }
-    const bool searching = searchList_ == list && searchClock_.isValid() &&
-                           searchClock_.elapsed() < QApplication::keyboardInputInterval();
-    searchList_ = list;
-    searchClock_.restart();
-    if (key->key() == Qt::Key_Space && searching) {
-      QAbstractItemView* view = list->view();
-      const int before = list->currentIndex();
-      view->setCurrentIndex(list->model()->index(before, list->modelColumn(), list->rootModelIndex()));
-      view->keyboardSearch(text);
-      const int row = view->currentIndex().row();
-      if (row != before) {
-        list->setCurrentIndex(row);
-        emit list->activated(row);
-      }
-      return true;
-    }
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 // ---- Showing --------------------------------------------------------------------------------

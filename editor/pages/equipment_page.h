@@ -2,7 +2,6 @@
 // control writes into the record on screen as soon as the user changes it; a save writes the table.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -30,9 +29,6 @@ class EquipmentPage : public QObject {
               MissileHitBonus, MissileDamageBonus, Poisoned, kSpinCount };
   // The check boxes, in the order of their table.
   enum Flag { BlessingStateKnown, Identified, Unpaid, Rusty, Broken, Cooked, kFlagCount };
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void ComboBoxObjectNameChange(int row);
@@ -106,8 +102,4 @@ class EquipmentPage : public QObject {
   QLabel* itemNumber_ = nullptr;
   std::array<SpinEdit*, kSpinCount> spins_{};
   std::array<QCheckBox*, kFlagCount> flags_{};
-
-  // The list the user is typing a name into, and when the last letter came.
-  QComboBox* searchList_ = nullptr;
-  QElapsedTimer searchClock_;
 };

@@ -1,7 +1,6 @@
 #include "editor/pages/skills_spells_page.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QWidget>
 
@@ -79,12 +78,11 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QOb
 
   // Only a pick by the user (click, keys, typed first letters) shows another item; a typed value is
   // stored into the item shown while it was typed, because picking takes the focus from the field
-  // first. A wheel turned over an unfocused list would switch the item under the typed value, so
-  // the lists take the wheel only once they hold the focus.
+  // first. The lists take the wheel only once they hold the focus (PickList), so a wheel turned
+  // over them never switches the item under a typed value.
   connect(skillNames_, &QComboBox::activated, this, &SkillsSpellsPage::ComboBoxSkillsNamesChange);
   connect(weaponSkillNames_, &QComboBox::activated, this, &SkillsSpellsPage::ComboBoxWeaponSkillsNamesChange);
   connect(spellNames_, &QComboBox::activated, this, &SkillsSpellsPage::ComboBoxSpellsSpellbookTypeChange);
-  for (QComboBox* list : {skillNames_, weaponSkillNames_, spellNames_}) list->installEventFilter(this);
 
   QWidget::setTabOrder(skillNames_, skillValue_);
   QWidget::setTabOrder(skillValue_, weaponSkillNames_);
@@ -97,14 +95,6 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QOb
   context_.RegisterDisplayStep(tovarin::DataPart::Spells, [this] { DisplaySpells(); });
   context_.RegisterDisplayStep(tovarin::DataPart::WeaponSkills, [this] { DisplayWeaponSkills(); });
   context_.RegisterCollectStep(tovarin::DataPart::Skills, [this] { CollectSkills(); });
-}
-
-bool SkillsSpellsPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && (watched == skillNames_ || watched == weaponSkillNames_ ||
-                                         watched == spellNames_) &&
-      !static_cast<QWidget*>(watched)->hasFocus())
-    return true;
-  return QObject::eventFilter(watched, event);
 }
 
 // ---- display and collect ----

@@ -8,7 +8,6 @@
 
 class EditorContext;
 class QComboBox;
-class QEvent;
 class QWidget;
 class SpinEdit;
 
@@ -17,9 +16,6 @@ class SkillsSpellsPage : public QObject {
 
  public:
   SkillsSpellsPage(QWidget* sheet, EditorContext& context);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void ComboBoxSkillsNamesChange(int index);

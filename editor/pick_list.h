@@ -1,0 +1,34 @@
+// The drop-down list of every page: pick-only, its value is the row index. What it adds to
+// QComboBox:
+// - the mouse wheel picks only once the user has gone into the list; turned over a list on the
+//   way elsewhere it changes nothing;
+// - it drops down under the field as a list of maxVisibleItems() rows, not as a menu over the
+//   whole screen, and opens quickly however long it is (every row has the height of the first);
+// - typing the first letters of a name picks it, and a space typed in the middle of a name goes on
+//   with the search, so names of several words can be reached by typing.
+// Only a pick by the user raises activated() (also a pick by typing); a selection from code never
+// does.
+#pragma once
+
+#include <QComboBox>
+#include <QElapsedTimer>
+
+class PickList : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit PickList(QWidget* parent = nullptr);
+
+  void showPopup() override;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Goes on with the search of the list's rows by their first letters.
+  void SearchOn(const QString& text);
+
+  QElapsedTimer lastLetter_;  // when the last letter of a search was typed
+};
