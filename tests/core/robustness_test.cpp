@@ -1,0 +1,527 @@
+// What players feed the editor besides good savefiles: things that are not files, files reached
+// through links or by unusual names, files beyond 2 GiB, and files that another program shortens
+// or lengthens while the editor holds them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "savefile/equipment.h"
+#include "savefile/le.h"
+#include "savefile/lifecycle.h"
+#include "savefile/tables.h"
+#include "tests/fixtures.h"
+
+namespace tovarin {
+namespace {
+
+using test::SavefileBuilder;
+using test::TempFile;
+using test::TypicalSavefile;
+
+constexpr std::int64_t kSkills = 45518;
+constexpr std::int64_t kEquipment = 40000;
+constexpr std::int64_t kHpOffset = 14736;
+constexpr std::int64_t kTwoGiB = std::int64_t{1} << 31;
+
+// The Open dialog answers with a preset path.
+class DialogWindow : public NullWindowSteps {
+ public:
+  std::optional<std::string> ChooseFileToOpen() override { return Chosen; }
+  std::optional<std::string> Chosen;
+};
+
+struct Session {
+  SavefileState state;
+  DialogWindow window;
+  MessageRecorder messages;
+  Lifecycle lifecycle{state, window, messages};
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const Message& m : messages.Messages) t.push_back(m.Text);
+    return t;
+  }
+};
+
+// Runs `work` aside and waits at most a few seconds: an open that blocks fails the test instead
+// of hanging it (the stuck thread is left behind and ends with the process).
+bool FinishesInTime(std::function<void()> work) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  std::thread([work = std::move(work), done] {
+    work();
+    done->set_value();
+  }).detach();
+  return finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+std::int64_t FileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+// A listening Unix socket at path; closed with the object.
+class UnixSocket {
+ public:
+  explicit UnixSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    bound_ = fd_ >= 0 && path.size() < sizeof address.sun_path &&
+             ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 1) == 0;
+  }
+  ~UnixSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UnixSocket(const UnixSocket&) = delete;
+  UnixSocket& operator=(const UnixSocket&) = delete;
+  bool Bound() const { return bound_; }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+};
+
+TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
+  TempFile file(TypicalSavefile().Build());
+  const std::filesystem::path dir = std::filesystem::path(file.Path()).parent_path();
+  const std::string fifo = (dir / "pipe.svg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = (dir / "socket.svg").string();
+  UnixSocket socket(socketPath);
+  ASSERT_TRUE(socket.Bound());
+  const std::string linkToDir = (dir / "folder.svg").string();
+  ASSERT_EQ(::symlink(dir.c_str(), linkToDir.c_str()), 0);
+  const std::string loop = (dir / "loop.svg").string();
+  ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+  const std::string tooLong = (dir / std::string(300, 'x')).string() + ".svg";
+
+  const std::string paths[] = {dir.string(), fifo, socketPath, "/dev/zero", "/dev/null", linkToDir, loop, tooLong};
+  for (const std::string& path : paths) {
+    for (const bool throughDialog : {false, true}) {
+      SCOPED_TRACE(path + (throughDialog ? " (Open dialog)" : " (command line)"));
+      auto s = std::make_shared<Session>();
+      s->window.Chosen = path;
+      ASSERT_TRUE(FinishesInTime([s, path, throughDialog] {
+        if (throughDialog) {
+          s->lifecycle.MenuItemOpenClick();
+        } else {
+          s->lifecycle.FormCreate({path});
+        }
+      }));
+      EXPECT_FALSE(s->state.IsOpen());
+      EXPECT_EQ(s->state.FileName, "");
+      ASSERT_EQ(s->messages.Messages.size(), 1u);
+      const Message& m = s->messages.Messages[0];
+      EXPECT_EQ(m.Text, "I couldn't open the file " + path);
+      EXPECT_EQ(m.Kind, MessageKind::Error);
+      EXPECT_EQ(m.Buttons, ButtonAbort);
+    }
+  }
+  // Nothing was read from the FIFO and nothing was created or changed.
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  std::error_code error;
+  EXPECT_FALSE(std::filesystem::exists(tooLong, error));
+  EXPECT_EQ(file.Read(), TypicalSavefile().Build());
+}
+
+TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
+  const auto original = TypicalSavefile().Build();
+  const char* const names[] = {
+      "my character.svg",                        // a blank
+      "\xC3\x85sa's s\xC3\xA4ve \xE2\x98\x85.svg",  // UTF-8 letters and a symbol
+      "latin1 \xE5\xE4\xF6.svg",                 // bytes that are no UTF-8 at all
+      "-starts with a dash.svg",
+      "  .svg",
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    TempFile file(original, name);
+    for (const bool throughDialog : {false, true}) {
+      Session s;
+      if (throughDialog) {
+        s.window.Chosen = file.Path();
+        s.lifecycle.MenuItemOpenClick();
+      } else {
+        s.lifecycle.FormCreate({file.Path()});
+      }
+      ASSERT_TRUE(s.state.IsOpen());
+      EXPECT_EQ(s.state.FileName, file.Path());
+      EXPECT_TRUE(s.messages.Messages.empty());
+      EXPECT_TRUE(s.state.EquipmentLoaded);
+      s.state.Stats.HP = throughDialog ? 77 : 66;
+      s.lifecycle.SaveFile();
+      EXPECT_TRUE(s.messages.Messages.empty());
+      s.messages.Answer = ButtonNo;
+      s.lifecycle.FormClose();
+      EXPECT_EQ(s.Texts(), std::vector<std::string>{"Do you want to save the file " + file.Path()});
+      EXPECT_EQ(GetI32(file.Read().data() + kHpOffset), throughDialog ? 77 : 66);
+    }
+  }
+
+  // The version message names an unusual path byte for byte.
+  TempFile wrong(std::vector<std::uint8_t>{0x00, 0x09, 0x08}, "\xC3\x85sa old.svg");
+  Session refused;
+  refused.lifecycle.FormCreate({wrong.Path()});
+  EXPECT_EQ(refused.Texts(), std::vector<std::string>{"The file " + wrong.Path() + " is not an Ulvane 0.9.9 savefile"});
+
+  // A link, and a link to a link, open the file they lead to; the save goes into that file and
+  // the links stay links.
+  TempFile target(original);
+  const std::string link = target.Path() + ".link.svg";
+  const std::string linkToLink = target.Path() + ".link2.svg";
+  ASSERT_EQ(::symlink(target.Path().c_str(), link.c_str()), 0);
+  ASSERT_EQ(::symlink(link.c_str(), linkToLink.c_str()), 0);
+  for (const std::string& path : {link, linkToLink}) {
+    Session s;
+    s.lifecycle.FormCreate({path});
+    ASSERT_TRUE(s.state.IsOpen()) << path;
+    EXPECT_EQ(s.state.FileName, path);
+    EXPECT_EQ(s.state.CharacterName(), "Ab");
+    s.state.Stats.HP = path == link ? 11 : 22;
+    s.lifecycle.SaveFile();
+    EXPECT_TRUE(s.messages.Messages.empty()) << path;
+    EXPECT_EQ(GetI32(target.Read().data() + kHpOffset), path == link ? 11 : 22);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+  }
+  EXPECT_EQ(FileSize(target.Path()), static_cast<std::int64_t>(original.size()));
+}
+
+// A savefile of any size that costs nothing: every byte reads as zero except the bytes placed
+// in it. Writes land in place (never beyond the end) and are logged.
+class HugeDevice : public FileDevice {
+ public:
+  explicit HugeDevice(std::int64_t size) : size_(size) {}
+  void Place(std::int64_t at, const std::vector<std::uint8_t>& bytes) {
+    for (std::size_t k = 0; k < bytes.size(); ++k) placed_[at + static_cast<std::int64_t>(k)] = bytes[k];
+  }
+  std::uint8_t At(std::int64_t at) const {
+    const auto it = placed_.find(at);
+    return it == placed_.end() ? 0 : it->second;
+  }
+  std::int64_t Seek(std::int64_t offset) override { return offset < 0 ? -1 : (position_ = offset); }
+  std::int64_t Read(void* buffer, std::int64_t n) override {
+    const std::int64_t count = std::max<std::int64_t>(0, std::min(n, size_ - position_));
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const auto first = placed_.lower_bound(position_);
+    const auto last = placed_.lower_bound(position_ + count);
+    std::memset(out, 0, static_cast<std::size_t>(count));
+    for (auto it = first; it != last; ++it) out[it->first - position_] = it->second;
+    position_ += count;
+    return count;
+  }
+  std::int64_t Write(const void* buffer, std::int64_t n) override {
+    const std::int64_t count = std::max<std::int64_t>(0, std::min(n, size_ - position_));
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    for (std::int64_t k = 0; k < count; ++k) {
+      if (in[k] != At(position_ + k)) changed_.push_back(position_ + k);
+      placed_[position_ + k] = in[k];
+    }
+    writes_.push_back({position_, count});
+    position_ += count;
+    return count;
+  }
+  bool Sync() override { return true; }
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> writes_;  // offset, length
+  std::vector<std::int64_t> changed_;                          // offsets whose byte a write changed
+
+ private:
+  std::int64_t size_;
+  std::int64_t position_ = 0;
+  std::map<std::int64_t, std::uint8_t> placed_;
+};
+
+std::vector<std::uint8_t> SkillsMarks() {
+  // FF 00 at X - 20, FF 00 A0 01 at X.
+  std::vector<std::uint8_t> bytes(24, 0);
+  bytes[0] = 0xFF;
+  bytes[20] = 0xFF;
+  bytes[22] = 0xA0;
+  bytes[23] = 0x01;
+  return bytes;
+}
+
+std::vector<std::uint8_t> WeaponSkillsMarks(int row) {
+  // The first six thresholds of the row at X and at X + 72.
+  std::vector<std::uint8_t> bytes(96, 0);
+  for (int copy = 0; copy < 2; ++copy) {
+    for (int k = 0; k < 6; ++k) {
+      PutI32(bytes.data() + 72 * copy + 4 * k,
+             kThresholdRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(k)]);
+    }
+  }
+  return bytes;
+}
+
+// Each search crosses some 35000 windows to reach 2 GiB; the Weapon Skills search, the costly
+// one, does so only once.
+TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
+  const std::int64_t largest = kLargestOffset;  // 2147483647
+  constexpr std::int64_t kEarlyWeaponSkills = 95000;
+  struct Case {
+    const char* what;
+    std::int64_t skillsX;  // where FF 00 A0 01 starts
+    bool skillsFound;
+    bool weaponSkillsAtTheBound;
+  };
+  const Case cases[] = {
+      {"Skills marks straddling the largest offset", largest, true, false},
+      {"Skills marks one past it", largest + 1, false, false},
+      // A row 1 pair at the largest offset and, just past it in the same window, a row 0 pair,
+      // which would win if it were looked at.
+      {"Weapon Skills pair at the largest offset", largest + 212, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto owned = std::make_unique<HugeDevice>(std::int64_t{3} << 30);
+    HugeDevice& device = *owned;
+    const auto typical = TypicalSavefile().Build();
+    // The fixed blocks and turn counter of the typical savefile, nothing else below 2 GiB but,
+    // unless the case places its own near the bound, the Weapon Skills table.
+    device.Place(0, std::vector<std::uint8_t>(typical.begin(), typical.begin() + 34200));
+    std::int64_t weaponSkills = kEarlyWeaponSkills;
+    if (c.weaponSkillsAtTheBound) {
+      device.Place(largest, WeaponSkillsMarks(1));
+      device.Place(largest + 96, WeaponSkillsMarks(0));
+      weaponSkills = largest - 8;
+    } else {
+      device.Place(kEarlyWeaponSkills, std::vector<std::uint8_t>(typical.begin() + kEarlyWeaponSkills,
+                                                                 typical.begin() + kEarlyWeaponSkills + 1440));
+    }
+    device.Place(c.skillsX - 20, SkillsMarks());
+    // Five items whose stamps lie in a window that starts below the Skills table.
+    const std::int64_t items = c.skillsX - 818 - 756 - 20000;
+    for (int k = 0; k < 5; ++k) {
+      std::vector<std::uint8_t> record(kItemRecordSize, static_cast<std::uint8_t>(0x30 + k));
+      PutI32(record.data() + 140, 123);
+      device.Place(items + k * kItemRecordSize, record);
+    }
+
+    Session s;
+    s.state.File = std::move(owned);
+    s.state.FileName = "huge.svg";
+    s.lifecycle.LoadFile();
+    EXPECT_TRUE(s.state.StatsLoaded);
+    EXPECT_EQ(s.state.SkillsLoaded, c.skillsFound);
+    EXPECT_EQ(s.state.SkillsOffset, c.skillsFound ? c.skillsX - 818 : -1);
+    EXPECT_EQ(s.state.SpellsOffset, c.skillsFound ? c.skillsX - 818 - 756 : -1);
+    EXPECT_TRUE(s.state.WeaponSkillsLoaded);
+    EXPECT_EQ(s.state.WeaponSkillsOffset, weaponSkills);
+    EXPECT_EQ(s.state.EquipmentLoaded, c.skillsFound);
+    if (c.skillsFound) {
+      EXPECT_EQ(s.state.EquipmentOffset, items);
+      EXPECT_EQ(s.state.EquipmentCount, 5);
+      // The table's last slot reads back from beyond 2 GiB.
+      EXPECT_EQ(s.state.SkillsTable[820], 0xA0);
+    }
+    if (c.weaponSkillsAtTheBound) {
+      EXPECT_EQ(WeaponSkill(s.state.WeaponSkillsTable, 1).Threshold(5), 95);
+    }
+
+    // A save writes what was read at the offsets it was read from, and nothing else changes.
+    s.messages.Messages.clear();
+    s.lifecycle.SaveFile();
+    EXPECT_TRUE(s.messages.Messages.empty());
+    EXPECT_TRUE(device.changed_.empty());
+    for (const auto& [at, length] : device.writes_) {
+      const bool inBlocks = at + length <= 34128;
+      const bool inSkillsOrSpells = c.skillsFound && at >= c.skillsX - 818 - 756 && at + length <= c.skillsX - 818 + 840;
+      const bool inWeaponSkills = at >= weaponSkills && at + length <= weaponSkills + 1440;
+      const bool inEquipment = c.skillsFound && at >= items && at + length <= items + 5 * kItemRecordSize;
+      EXPECT_TRUE(inBlocks || inSkillsOrSpells || inWeaponSkills || inEquipment) << "write at " << at;
+    }
+  }
+}
+
+// A real file of a little over 2 GiB, sparse, so it costs no disk: its tables lie early and are
+// found at once; the bytes beyond 2 GiB are neither read as tables nor written.
+TEST(Robustness, SavefileLargerThanTwoGiB) {
+  const auto typical = TypicalSavefile().Build();
+  TempFile file(typical);
+  const std::int64_t size = kTwoGiB + 4096;
+  if (::truncate(file.Path().c_str(), size) != 0) GTEST_SKIP() << "no room for a sparse file of 2 GiB";
+  {
+    // A marker straddling 2 GiB and one beyond it.
+    const int fd = ::open(file.Path().c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::uint8_t marks[] = {1, 2, 3, 4};
+    ASSERT_EQ(::pwrite(fd, marks, 4, kTwoGiB - 2), 4);
+    ASSERT_EQ(::pwrite(fd, marks, 4, size - 4), 4);
+    ::close(fd);
+  }
+
+  Session s;
+  s.lifecycle.FormCreate({file.Path()});
+  ASSERT_TRUE(s.state.IsOpen());
+  EXPECT_TRUE(s.messages.Messages.empty());
+  EXPECT_TRUE(s.state.EquipmentLoaded);
+  EXPECT_EQ(s.state.SkillsOffset, kSkills);
+
+  // Positions beyond 2 GiB work both ways; a write never lengthens the file.
+  FileDevice& device = *s.state.File;
+  std::uint8_t read[4] = {};
+  EXPECT_EQ(device.Seek(kTwoGiB - 2), kTwoGiB - 2);
+  EXPECT_EQ(device.Read(read, 4), 4);
+  EXPECT_EQ(std::vector<std::uint8_t>(read, read + 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  const std::uint8_t past[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+  EXPECT_EQ(device.Seek(size - 2), size - 2);
+  EXPECT_EQ(device.Write(past, 8), 2);
+  EXPECT_EQ(device.Seek(size + 10), size + 10);
+  EXPECT_EQ(device.Write(past, 8), 0);
+  EXPECT_EQ(FileSize(file.Path()), size);
+
+  s.state.Stats.HP = 4321;
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  s.lifecycle.FormClose();
+  EXPECT_EQ(FileSize(file.Path()), size);
+  const int fd = ::open(file.Path().c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::vector<std::uint8_t> head(typical.size());
+  ASSERT_EQ(::pread(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  std::uint8_t tail[4] = {};
+  ASSERT_EQ(::pread(fd, tail, 4, size - 4), 4);
+  ::close(fd);
+  auto expected = typical;
+  PutI32(expected.data() + kHpOffset, 4321);
+  EXPECT_EQ(head, expected);
+  EXPECT_EQ(std::vector<std::uint8_t>(tail, tail + 4), (std::vector<std::uint8_t>{1, 2, 9, 9}));
+}
+
+// Another program shortens or lengthens the file (through its own descriptor) between the load
+// and the save. The save writes what still fits, never changes the size and says when it could
+// not write everything; the edits stay in memory.
+TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
+  const auto original = TypicalSavefile().Build();
+  const std::int64_t skillsValue = kSkills + 16;               // slot 0's value
+  const std::int64_t itemCharge = kEquipment + 5 * 152 + 104;  // the wand's charges
+  struct Case {
+    const char* what;
+    std::int64_t newSize;
+    bool failed;  // some part no longer fits
+  };
+  const Case cases[] = {
+      {"emptied", 0, true},
+      {"only the signature left", 3, true},
+      {"cut inside the Stats block's pieces", 14800, true},
+      {"cut inside the Equipment table", itemCharge + 2, true},
+      {"cut inside the Skills table", kSkills + 400, true},
+      {"cut one byte short, after the last table", static_cast<std::int64_t>(original.size()) - 1, false},
+      {"lengthened", static_cast<std::int64_t>(original.size()) + 5000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(original);
+    Session s;
+    s.lifecycle.FormCreate({file.Path()});
+    ASSERT_TRUE(s.state.IsOpen());
+    ASSERT_TRUE(s.messages.Messages.empty());
+
+    const int other = ::open(file.Path().c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ftruncate(other, c.newSize), 0);
+    if (c.newSize > static_cast<std::int64_t>(original.size())) {
+      // The other program wrote its own bytes after the end.
+      const std::vector<std::uint8_t> tail(5000, 0x77);
+      ASSERT_EQ(::pwrite(other, tail.data(), tail.size(), static_cast<off_t>(original.size())), 5000);
+    }
+    ::close(other);
+
+    s.state.Stats.HP = 1234;
+    s.state.SkillsTable[16] = 99;
+    PutI32(s.state.EquipmentTable.data() + 5 * 152 + 104, 42);
+    s.lifecycle.SaveFile();
+    EXPECT_EQ(s.Texts(), c.failed ? std::vector<std::string>{"I couldn't save the file " + file.Path()}
+                                  : std::vector<std::string>{});
+    EXPECT_EQ(s.state.Stats.HP, 1234);
+    EXPECT_EQ(FileSize(file.Path()), c.newSize);
+
+    // Byte for byte: the edits wherever they still fit, the rest as it was.
+    std::vector<std::uint8_t> expected = original;
+    PutI32(expected.data() + kHpOffset, 1234);
+    expected[static_cast<std::size_t>(skillsValue)] = 99;
+    PutI32(expected.data() + itemCharge, 42);
+    expected.resize(static_cast<std::size_t>(c.newSize), 0x77);
+    EXPECT_EQ(file.Read(), expected);
+
+    // The editor goes on: a reload reads what is left, and the file closes cleanly.
+    s.messages.Messages.clear();
+    s.lifecycle.Reload();
+    EXPECT_EQ(s.state.StatsLoaded, c.newSize >= 34084);  // Speed, the last piece, at 34080
+    s.lifecycle.FormClose();
+    EXPECT_FALSE(s.state.IsOpen());
+    EXPECT_EQ(FileSize(file.Path()), c.newSize);
+  }
+}
+
+// The file shrinks while the load itself is running: the reads that come back short leave their
+// part unloaded, and nothing is written where nothing was read.
+class ShrinkingDevice : public MemoryDevice {
+ public:
+  ShrinkingDevice(std::vector<std::uint8_t> bytes, std::int64_t trigger, std::int64_t newSize)
+      : MemoryDevice(std::move(bytes)), trigger_(trigger), newSize_(newSize) {}
+  std::int64_t Seek(std::int64_t offset) override {
+    if (offset == trigger_) Bytes().resize(static_cast<std::size_t>(newSize_));
+    return MemoryDevice::Seek(offset);
+  }
+
+ private:
+  std::int64_t trigger_, newSize_;
+};
+
+TEST(Robustness, FileShrinksDuringTheLoad) {
+  const auto original = TypicalSavefile().Build();
+  struct Case {
+    const char* what;
+    std::int64_t trigger, newSize;
+    bool skills, weaponSkills, spells, equipment;
+  };
+  const Case cases[] = {
+      // The Skills table was located and is cut before its read; the Weapon Skills search then
+      // finds nothing.
+      {"cut inside the Skills table", kSkills, kSkills + 100, false, false, true, false},
+      // The Equipment table was located and counted, the other tables read; it is cut before its
+      // read, and the save can no longer reach the tables beyond the cut.
+      {"cut inside the Equipment table", kEquipment, kEquipment + 1000, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    auto device = std::make_unique<ShrinkingDevice>(original, c.trigger, c.newSize);
+    ShrinkingDevice& file = *device;
+    s.state.File = std::move(device);
+    s.state.FileName = "shrinking.svg";
+    s.lifecycle.LoadFile();
+    EXPECT_EQ(s.state.SkillsLoaded, c.skills);
+    EXPECT_EQ(s.state.SpellsLoaded, c.spells);
+    EXPECT_EQ(s.state.EquipmentLoaded, c.equipment);
+    EXPECT_EQ(s.state.WeaponSkillsLoaded, c.weaponSkills);
+    EXPECT_TRUE(s.state.StatsLoaded);
+    EXPECT_EQ(s.Texts().back(), texts::PartNotLoaded().Text);
+
+    s.messages.Messages.clear();
+    s.state.Stats.HP = 555;
+    s.lifecycle.SaveFile();
+    ASSERT_EQ(file.Bytes().size(), static_cast<std::size_t>(c.newSize));
+    std::vector<std::uint8_t> expected(original.begin(), original.begin() + c.newSize);
+    PutI32(expected.data() + kHpOffset, 555);
+    EXPECT_EQ(file.Bytes(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace tovarin
