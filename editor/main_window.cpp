@@ -202,6 +202,9 @@ void TFormMain::BuildWindow() {
     statusPanels_[i] = panel;
   }
   statusPanels_[0]->setText(QStringLiteral("Tovarin-32 v1.10.16pr2"));
+  // The page control reaches one row into the status bar, whose panels leave that row empty: the
+  // page frame's bottom line stays in sight.
+  pageControl_->raise();
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

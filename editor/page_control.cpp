@@ -11,8 +11,10 @@
 namespace {
 
 constexpr int kTabPadding = 7;   // left and right of a caption
-constexpr int kRowPadding = 5;   // above and below a caption, together
-constexpr int kMinRowHeight = 18;  // a row of tabs at 8 points
+// A row of tabs is 18 pixels high, as Windows draws it at 8 points, whatever height the font
+// reports (fonts of the same size report from 11 to 16 pixels): the sheets keep the room the
+// pages are laid out for, 601 x 339 under two rows of tabs. The captions are centred in the rows.
+constexpr int kRowHeight = 18;
 constexpr int kLift = 2;         // how far the active tab stands out
 constexpr int kSheetInset = 4;   // from the page control's edge to its sheets
 
@@ -195,7 +197,6 @@ void PageControl::paintEvent(QPaintEvent*) {
 
 void PageControl::relayout() {
   const QFontMetrics fm = header_->fontMetrics();
-  rowHeight_ = std::max(kMinRowHeight, fm.height() + kRowPadding);
   const int available = std::max(1, width() - 2 * kLift);
 
   // Fill the rows left to right, as many tabs to a row as fit.
@@ -222,7 +223,7 @@ void PageControl::relayout() {
   }
   for (int r = 0; r < rows_; ++r) {
     const int shownRow = rows_ - 1 - ((r - activeRow + rows_) % rows_);
-    const int y = kLift + shownRow * rowHeight_;
+    const int y = kLift + shownRow * kRowHeight;
     int rowWidth = 0;
     for (int i : rows[r]) rowWidth += widths[i];
     // Several rows are stretched to the full width, a single row keeps its natural widths.
@@ -233,12 +234,12 @@ void PageControl::relayout() {
       const int i = rows[r][k];
       const int w = widths[i] + extra / n + (k < extra % n ? 1 : 0);
       tabs_[i].row = r;
-      tabs_[i].rect = QRect(x, y, w, rowHeight_);
+      tabs_[i].rect = QRect(x, y, w, kRowHeight);
       x += w;
     }
   }
 
-  const int headerHeight = kLift + rows_ * rowHeight_ + 1;  // + the page frame's top line
+  const int headerHeight = kLift + rows_ * kRowHeight + 1;  // + the page frame's top line
   header_->setGeometry(0, 0, width(), headerHeight);
   const int top = headerHeight - 1;
   stack_->setGeometry(kSheetInset, top + kSheetInset, std::max(0, width() - 2 * kSheetInset),

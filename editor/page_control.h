@@ -60,5 +60,4 @@ class PageControl : public QWidget {
   TabHeader* header_;
   QStackedWidget* stack_;
   int rows_ = 1;
-  int rowHeight_ = 18;
 };

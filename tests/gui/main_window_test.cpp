@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QToolButton>
 #include <QFileDialog>
@@ -51,6 +52,23 @@ std::string CommandState(const EditorHarness& h) {
   }
   s += h.Window().Pages()->isVisibleTo(&h.Window()) ? "pages" : "nopages";
   return s;
+}
+
+// The part of `widget` that can be seen, in its own coordinates: its rectangle cut by each of its
+// parents and less what the siblings stacked above it, or above any of its parents, cover.
+QRegion VisibleRegion(const QWidget* widget) {
+  QRegion region(widget->rect());
+  for (const QWidget* w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+    const QWidget* parent = w->parentWidget();
+    const QPoint origin = widget->mapTo(parent, QPoint());
+    region &= parent->rect().translated(-origin);
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+      const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+      if (above && above->isVisible() && !above->isWindow()) region -= above->geometry().translated(-origin);
+    }
+  }
+  return region;
 }
 
 const char kNoFileState[] =
@@ -154,6 +172,28 @@ TEST(MainWindow, TabsWrapAndLeaveRoomForThePages) {
     pages->setCurrentIndex(page);
     const int bottom = pages->tabRect(page).bottom();
     for (int i = 0; i < pages->count(); ++i) EXPECT_LE(pages->tabRect(i).bottom(), bottom);
+  }
+}
+
+TEST(MainWindow, EveryPageIsWhollyVisible) {
+  TempFile file(TypicalSavefile().Build());
+  EditorHarness h(Args(file));
+  PageControl* pages = h.Window().Pages();
+  EXPECT_EQ(VisibleRegion(pages), QRegion(pages->rect())) << "the page frame is covered";
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    const QWidget* sheet = pages->widget(i);
+    SCOPED_TRACE(sheet->objectName().toStdString());
+    const QRegion visible = VisibleRegion(sheet);
+    EXPECT_GE(visible.boundingRect().width(), 601);
+    EXPECT_GE(visible.boundingRect().height(), 337);
+    QRect content;
+    for (const QWidget* child : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisibleTo(sheet)) content |= child->geometry();
+    const QRect hidden = (QRegion(content) - visible).boundingRect();
+    EXPECT_TRUE(hidden.isEmpty()) << "hidden: " << hidden.x() << "," << hidden.y() << " " << hidden.width() << " x "
+                                  << hidden.height() << " of the page's " << content.width() << " x "
+                                  << content.height();
   }
 }
 
