@@ -523,5 +523,25 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
   }
 }
 
+// FOUND, NOT FIXED: in a file where the Equipment locator takes three stamps among the fixed
+// blocks (the search starts at 32768, the blocks end at 34128), the Equipment table overlaps
+// them. A save writes the blocks first and the Equipment table afterwards with the bytes it read,
+// so an edit of an overlapped field (Age at 33404 here) is silently undone. Enable once the load
+// keeps the parts it loads apart (or the save writes only what changed).
+TEST(Robustness, DISABLED_EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
+  SavefileBuilder b = TypicalSavefile();
+  b.Equipment(33100, 123, std::vector<test::ItemSpec>(10));  // 33100 to 34620, over the blocks
+  TempFile file(b.Build());
+  Session s;
+  s.lifecycle.FormCreate({file.Path()});
+  ASSERT_TRUE(s.state.EquipmentLoaded);
+  ASSERT_EQ(s.state.EquipmentOffset, 33100);
+  ASSERT_TRUE(s.state.BackgroundLoaded);
+  s.state.Background.Age = 99;
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  EXPECT_EQ(GetI32(file.Read().data() + 33404), 99);
+}
+
 }  // namespace
 }  // namespace tovarin
