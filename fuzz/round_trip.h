@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,13 +60,18 @@ inline std::vector<Write> PlannedWrites(const SavefileState& s) {
   return w;
 }
 
-// The present entries of slots 0 to 40, as a multiset of their 20 bytes.
-inline std::map<std::vector<std::uint8_t>, int> PresentEntries(const std::vector<std::uint8_t>& table) {
-  std::map<std::vector<std::uint8_t>, int> entries;
+// The present entries of slots 0 to 40, as a multiset of their 20 bytes (sorted).
+using SkillEntries = std::vector<std::array<std::uint8_t, kSkillEntrySize>>;
+inline SkillEntries PresentEntries(const std::vector<std::uint8_t>& table) {
+  SkillEntries entries;
   for (int slot = 0; slot < kSkillSlots; ++slot) {
     const auto* e = table.data() + static_cast<std::size_t>(slot) * kSkillEntrySize;
-    if (e[4] != 0) ++entries[std::vector<std::uint8_t>(e, e + kSkillEntrySize)];
+    if (e[4] == 0) continue;
+    std::array<std::uint8_t, kSkillEntrySize> entry;
+    std::copy(e, e + kSkillEntrySize, entry.begin());
+    entries.push_back(entry);
   }
+  std::sort(entries.begin(), entries.end());
   return entries;
 }
 
@@ -209,7 +213,7 @@ inline void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, boo
   }
 
   if (edit) EditEverything(s, editSeed);
-  const auto expandedEntries = s.SkillsLoaded ? PresentEntries(s.SkillsTable) : std::map<std::vector<std::uint8_t>, int>{};
+  const SkillEntries expandedEntries = s.SkillsLoaded ? PresentEntries(s.SkillsTable) : SkillEntries{};
   messages.Messages.clear();
   lifecycle.SaveFile();
   if (!messages.Messages.empty()) return fail("the save reported a failure: " + messages.Messages[0].Text);
