@@ -543,5 +543,33 @@ TEST(Robustness, DISABLED_EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
   EXPECT_EQ(GetI32(file.Read().data() + 33404), 99);
 }
 
+// FOUND, NOT FIXED: another program (the game saving again) writes a new file and renames it over
+// the path while the editor holds the old one. The editor's save goes into the old file, which no
+// path leads to any more, and reports success: the player's edits are lost without a word. The
+// save should say "I couldn't save the file ..." (and leave the new file alone) when the path no
+// longer leads to the file it holds. Enable once it does.
+TEST(Robustness, DISABLED_SaveIntoAFileReplacedByAnotherProgramIsReported) {
+  const auto original = TypicalSavefile().Build();
+  TempFile file(original);
+  Session s;
+  s.lifecycle.FormCreate({file.Path()});
+  ASSERT_TRUE(s.state.IsOpen());
+
+  auto newer = TypicalSavefile().Name("Newer").Build();
+  const std::string temporary = file.Path() + ".tmp";
+  {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, newer.data(), newer.size()), static_cast<ssize_t>(newer.size()));
+    ::close(fd);
+  }
+  ASSERT_EQ(::rename(temporary.c_str(), file.Path().c_str()), 0);
+
+  s.state.Stats.HP = 999;
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file " + file.Path()});
+  EXPECT_EQ(file.Read(), newer);
+}
+
 }  // namespace
 }  // namespace tovarin
