@@ -184,6 +184,7 @@ void TFormMain::BuildWindow() {
     sheets[static_cast<std::size_t>(i)] = sheet;
   }
   BuildPages(sheets, *this);
+  FindFlaggedControls();
 
   auto* statusBar = new QWidget(client);
   statusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -391,20 +392,29 @@ void TFormMain::SetChildrenVisible(QWidget* panel, bool visible) {
   }
 }
 
-void TFormMain::ApplyLoadedFlags() {
-  for (const PanelFlag& entry : kPanelFlags) {
-    SetChildrenVisible(pageControl_->findChild<QWidget*>(QString::fromLatin1(entry.panel)), state_.Loaded(entry.part));
+void TFormMain::FindFlaggedControls() {
+  QHash<QString, QPointer<QWidget>*> wanted;
+  auto want = [&wanted](const char* name, QPointer<QWidget>& slot) { wanted.insert(QString::fromLatin1(name), &slot); };
+  for (std::size_t i = 0; i < kPanelFlags.size(); ++i) want(kPanelFlags[i].panel, flaggedPanels_[i]);
+  for (std::size_t i = 0; i < kItemNavigation.size(); ++i) want(kItemNavigation[i], itemNavigation_[i]);
+  for (std::size_t i = 0; i < kLookupLists.size(); ++i) want(kLookupLists[i], lookupLists_[i]);
+  for (QWidget* widget : pageControl_->findChildren<QWidget*>()) {
+    QPointer<QWidget>* slot = wanted.value(widget->objectName());
+    if (slot && !*slot) *slot = widget;
   }
-  for (const char* name : kItemNavigation) {
-    if (auto* control = pageControl_->findChild<QWidget*>(QString::fromLatin1(name))) {
-      control->setVisible(state_.EquipmentLoaded);
-    }
+}
+
+void TFormMain::ApplyLoadedFlags() {
+  for (std::size_t i = 0; i < kPanelFlags.size(); ++i)
+    SetChildrenVisible(flaggedPanels_[i], state_.Loaded(kPanelFlags[i].part));
+  for (QWidget* control : itemNavigation_) {
+    if (control) control->setVisible(state_.EquipmentLoaded);
   }
 }
 
 void TFormMain::HideLookupLists() {
-  for (const char* name : kLookupLists) {
-    if (auto* list = pageControl_->findChild<QWidget*>(QString::fromLatin1(name))) list->hide();
+  for (QWidget* list : lookupLists_) {
+    if (list) list->hide();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -99,6 +100,8 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   // Runs the exit handling of the field that was entered and not yet left, once.
   void LeaveActiveField();
   void RunExit(SpinEdit* edit);
+  // Finds, in one pass over the pages, the controls that ApplyLoadedFlags and HideLookupLists act on.
+  void FindFlaggedControls();
 
   tovarin::SavefileState state_;
   EditorServices services_;
@@ -116,6 +119,9 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   QToolButton* speedButtonReload_ = nullptr;
   PageControl* pageControl_ = nullptr;
   std::array<QLabel*, 3> statusPanels_{};
+  std::array<QPointer<QWidget>, tovarin::kDataPartCount> flaggedPanels_{};  // in the order of kPanelFlags
+  std::array<QPointer<QWidget>, 6> itemNavigation_{};
+  std::array<QPointer<QWidget>, 8> lookupLists_{};
 
   std::array<std::function<void()>, tovarin::kDataPartCount> displaySteps_;
   std::array<std::function<void()>, tovarin::kDataPartCount> collectSteps_;

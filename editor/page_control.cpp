@@ -129,7 +129,7 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent), header_(new TabHead
 }
 
 int PageControl::addPage(QWidget* sheet, const QString& caption) {
-  tabs_.append(Tab{caption, 0, {}});
+  tabs_.append(Tab{caption, CaptionWidth(caption), 0, {}});
   const int index = stack_->addWidget(sheet);
   relayout();
   return index;
@@ -178,7 +178,10 @@ void PageControl::resizeEvent(QResizeEvent* event) {
 
 void PageControl::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) relayout();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    for (Tab& tab : tabs_) tab.width = CaptionWidth(tab.caption);
+    relayout();
+  }
 }
 
 void PageControl::paintEvent(QPaintEvent*) {
@@ -195,8 +198,11 @@ void PageControl::paintEvent(QPaintEvent*) {
   p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
 }
 
+int PageControl::CaptionWidth(const QString& caption) const {
+  return header_->fontMetrics().size(Qt::TextHideMnemonic, caption).width() + 2 * kTabPadding;
+}
+
 void PageControl::relayout() {
-  const QFontMetrics fm = header_->fontMetrics();
   const int available = std::max(1, width() - 2 * kLift);
 
   // Fill the rows left to right, as many tabs to a row as fit.
@@ -205,7 +211,7 @@ void PageControl::relayout() {
   int used = 0;
   QList<int> widths;
   for (int i = 0; i < count(); ++i) {
-    const int w = fm.size(Qt::TextHideMnemonic, tabs_[i].caption).width() + 2 * kTabPadding;
+    const int w = tabs_[i].width;
     widths.append(w);
     if (!rows.last().isEmpty() && used + w > available) {
       rows.append(QList<int>());

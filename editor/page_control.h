@@ -50,9 +50,12 @@ class PageControl : public QWidget {
  private:
   friend class TabHeader;
   void relayout();
+  // The width of a tab with this caption in the header's font.
+  int CaptionWidth(const QString& caption) const;
 
   struct Tab {
     QString caption;
+    int width = 0;  // natural width, measured when the tab is added and when the font changes
     int row = 0;
     QRect rect;  // in header coordinates
   };

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
 namespace {
@@ -41,12 +42,45 @@ bool IsLetter(const QKeyEvent* key) {
 PickList::PickList(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   setFocusPolicy(Qt::StrongFocus);
+  styling_ = true;
   setStyle(SharedDropDownStyle());
+  styling_ = false;
+}
+
+void PickList::changeEvent(QEvent* event) {
+  // QComboBox answers a change of style by building its drop-down part to renew it. The style
+  // the constructor gives differs from the window's only in how the list drops down, and the
+  // drop-down part takes it when it is built: it is only built when it is first used, which
+  // keeps the window quick to open.
+  if (event->type() == QEvent::StyleChange && styling_) {
+    QWidget::changeEvent(event);
+    return;
+  }
+  QComboBox::changeEvent(event);
+}
+
+void PickList::setButtonFace(bool buttonFace) {
+  buttonFace_ = buttonFace;
+  update();
+}
+
+bool PickList::buttonFace() const { return buttonFace_; }
+
+void PickList::initStyleOption(QStyleOptionComboBox* option) const {
+  QComboBox::initStyleOption(option);
+  // The colours come with the drawing, so the list needs no palette of its own.
+  if (buttonFace_) option->palette.setColor(QPalette::Base, option->palette.color(QPalette::Button));
 }
 
 void PickList::showPopup() {
   // Set here rather than at creation, so that the drop-down part is only built when it is used.
-  if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+  QAbstractItemView* rows = view();
+  if (auto* list = qobject_cast<QListView*>(rows)) list->setUniformItemSizes(true);
+  if (buttonFace_) {
+    QPalette palette = rows->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    rows->setPalette(palette);
+  }
   QComboBox::showPopup();
 }
 

@@ -7,7 +7,7 @@
 // - typing the first letters of a name picks it, and a space typed in the middle of a name goes on
 //   with the search, so names of several words can be reached by typing.
 // Only a pick by the user raises activated() (also a pick by typing); a selection from code never
-// does.
+// does. A list may have the button-face background, in its field and in its drop-down part.
 #pragma once
 
 #include <QComboBox>
@@ -19,9 +19,14 @@ class PickList : public QComboBox {
  public:
   explicit PickList(QWidget* parent = nullptr);
 
+  void setButtonFace(bool buttonFace);
+  bool buttonFace() const;
+
   void showPopup() override;
 
  protected:
+  void changeEvent(QEvent* event) override;
+  void initStyleOption(QStyleOptionComboBox* option) const override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -31,4 +36,6 @@ class PickList : public QComboBox {
   void SearchOn(const QString& text);
 
   QElapsedTimer lastLetter_;  // when the last letter of a search was typed
+  bool buttonFace_ = false;
+  bool styling_ = false;  // the constructor is giving the list its style
 };

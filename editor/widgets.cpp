@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPalette>
 #include <QPixmap>
+#include <QStringListModel>
+#include <utility>
 
 #include "editor/pick_list.h"
 #include "editor/spinedit.h"
@@ -29,27 +31,39 @@ QLabel* MakeCaption(QWidget* parent, const QString& text, const QRect& geometry,
   return label;
 }
 
+namespace {
+
+// Giving a list a model of its own costs about as much as adding 150 rows to its built-in one.
+constexpr qsizetype kModelRows = 150;
+
+// The rows of a list. A long one (the hundreds of object and monster names and their codes) gets
+// a model over the texts, which shares them and adds nothing row by row; a short one takes its
+// rows one by one.
+void SetRows(QComboBox* list, const QStringList& items) {
+  if (items.size() >= kModelRows)
+    list->setModel(new QStringListModel(items, list));
+  else
+    list->addItems(items);
+  list->setCurrentIndex(-1);
+}
+
+}  // namespace
+
 QComboBox* MakeList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items,
                     int rowsShown, bool buttonFace) {
   auto* list = new PickList(parent);
   list->setObjectName(QString::fromLatin1(objectName));
-  list->addItems(items);
-  list->setCurrentIndex(-1);
+  SetRows(list, items);
   list->setMaxVisibleItems(rowsShown);
   list->setGeometry(geometry);
-  if (buttonFace) {
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    list->setPalette(palette);
-  }
+  list->setButtonFace(buttonFace);
   return list;
 }
 
 QComboBox* MakeLookupList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items) {
   auto* list = new QComboBox(parent);
   list->setObjectName(QString::fromLatin1(objectName));
-  list->addItems(items);
-  list->setCurrentIndex(-1);
+  SetRows(list, items);
   list->setGeometry(geometry);
   list->setFocusPolicy(Qt::NoFocus);
   list->hide();
@@ -75,12 +89,41 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* objectName, const QString& 
   return box;
 }
 
+namespace {
+
+// Runs its action when the widget it watches is first shown, then goes.
+class FirstShow : public QObject {
+ public:
+  FirstShow(QWidget* widget, std::function<void()> action) : QObject(widget), action_(std::move(action)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      action_();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+}  // namespace
+
+void OnFirstShow(QWidget* widget, std::function<void()> action) { new FirstShow(widget, std::move(action)); }
+
 QLabel* MakePicture(QWidget* parent, const char* objectName, const QPoint& topLeft, const QString& resource,
                     const QString& tooltip) {
   auto* picture = new QLabel(parent);
   picture->setObjectName(QString::fromLatin1(objectName));
   picture->setGeometry(QRect(topLeft, QSize(32, 32)));
-  picture->setPixmap(QPixmap(resource).scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation));
+  OnFirstShow(picture, [picture, resource] {
+    picture->setPixmap(QPixmap(resource).scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation));
+  });
   picture->setToolTip(tooltip);
   return picture;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 class QCheckBox;
@@ -37,6 +38,12 @@ SpinEdit* MakeSpinEdit(QWidget* parent, const char* objectName, const QRect& geo
                        std::int32_t maximum, const QString& tooltip = {});
 QCheckBox* MakeCheckBox(QWidget* parent, const char* objectName, const QString& caption, const QRect& geometry,
                         const QString& tooltip = {});
-// A 32 x 32 decorative picture from the resources, with a tooltip naming it and its artist.
+// Runs `action` once, when `widget` is first shown: for work that only seeing the widget needs
+// (reading a picture, measuring a caption), so that the pages nobody has opened yet cost nothing
+// when the window opens.
+void OnFirstShow(QWidget* widget, std::function<void()> action);
+
+// A 32 x 32 decorative picture from the resources, with a tooltip naming it and its artist; the
+// picture is read when the label is first shown.
 QLabel* MakePicture(QWidget* parent, const char* objectName, const QPoint& topLeft, const QString& resource,
                     const QString& tooltip);

@@ -323,7 +323,7 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
     auto* button = new QPushButton(sheet);
     button->setObjectName(QString::fromLatin1(n.Name));
     button->setGeometry(n.Left, 10, 25, 25);
-    button->setIcon(QIcon(QString::fromLatin1(n.Picture)));
+    OnFirstShow(button, [button, picture = QString::fromLatin1(n.Picture)] { button->setIcon(QIcon(picture)); });
     button->setIconSize(QSize(16, 16));
     button->setToolTip(QString::fromLatin1(n.Hint));
     button->setAutoDefault(false);

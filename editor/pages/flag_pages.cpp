@@ -207,8 +207,9 @@ QString Text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
 
 // A check box reacts to clicks on its square and its caption only, so it is made as wide as its
 // caption (never wider than its column): a click beside a short caption does nothing, as it looks.
+// The caption is measured when the box is first shown.
 QCheckBox* FitToCaption(QCheckBox* box) {
-  box->resize(std::min(box->sizeHint().width(), box->width()), box->height());
+  OnFirstShow(box, [box] { box->resize(std::min(box->sizeHint().width(), box->width()), box->height()); });
   return box;
 }
 

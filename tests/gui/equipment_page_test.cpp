@@ -135,6 +135,8 @@ std::string CustomNameField(const std::vector<std::uint8_t>& bytes, int item) {
 TEST(EquipmentPage, ButtonsStepThroughTheItemsAndStopAtTheEnds) {
   OpenPage page(TypicalSavefile().Build());
   EXPECT_EQ(page.ItemNumber(), "1/17");
+  for (const char* button : {"BitBtnFirst", "BitBtnPrevious", "BitBtnNext", "BitBtnLast"})
+    EXPECT_FALSE(page.Get<QPushButton>(button)->icon().isNull()) << button;
   for (const QString& name : kLookupLists) {
     EXPECT_TRUE(page.editor.Find<QComboBox>(name)->isHidden()) << name.toStdString();
     EXPECT_EQ(page.editor.Find<QComboBox>(name)->focusPolicy(), Qt::NoFocus);

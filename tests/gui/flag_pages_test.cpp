@@ -127,6 +127,10 @@ TEST(CorruptionEffectsPage, OneColumnInBitOrderAndApishAloneIsBitSeventeen) {
   }
   EXPECT_TRUE(boxes[1]->isChecked());
   EXPECT_TRUE(boxes[16]->isChecked());
+  // A click in the empty part of a row, right of the caption, changes nothing.
+  QTest::mouseClick(h.Find<QFrame>("PanelCorruptionEffects"), Qt::LeftButton, {},
+                    QPoint(boxes[0]->x() + 400, boxes[0]->geometry().center().y()));
+  EXPECT_FALSE(boxes[0]->isChecked());
 
   h.Click(boxes[1]);
   h.Click(boxes[16]);

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QFileDialog>
@@ -190,6 +191,8 @@ TEST(MainWindow, EveryPageIsWhollyVisible) {
     QRect content;
     for (const QWidget* child : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (child->isVisibleTo(sheet)) content |= child->geometry();
+    for (const QLabel* picture : sheet->findChildren<QLabel*>(QRegularExpression("^Image")))
+      EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
     const QRect hidden = (QRegion(content) - visible).boundingRect();
     EXPECT_TRUE(hidden.isEmpty()) << "hidden: " << hidden.x() << "," << hidden.y() << " " << hidden.width() << " x "
                                   << hidden.height() << " of the page's " << content.width() << " x "

@@ -44,16 +44,17 @@ TEST(PickList, WheelDropDownAndTypedLettersOfEachKindOfList) {
     int From;           // the row selected before typing
     const char* Typed;  // first letters, across a space
     const char* Picked;
+    bool ButtonFace;    // drops down on the button colour
   };
   const std::array<Case, 8> cases = {{
-      {"ComboBoxObjectName", 25, 0, "wand of fir", "wand of fire"},
-      {"ComboBoxSkillsNames", 23, 0, "two w", "Two Weapon Combat"},
-      {"ComboBoxWeaponSkillsNames", 24, 0, "thrown s", "Thrown spears"},
-      {"ComboBoxSpellsSpellbookType", 17, 0, "acid ball / r", "Acid Ball / Rain of Sorrow"},
-      {"ComboBoxRace", 10, 0, "dark e", "Dark Elf"},
-      {"ComboBoxEyeColor", 14, 17, "light ", "Light blue"},  // "Light", then the space goes on to "Light blue"
-      {"ComboBoxHistoryOption", 4, 0, "young a", "Young adulthood"},
-      {"ComboBoxAttributeName", 9, 0, "ma", "Mana"},
+      {"ComboBoxObjectName", 25, 0, "wand of fir", "wand of fire", false},
+      {"ComboBoxSkillsNames", 23, 0, "two w", "Two Weapon Combat", true},
+      {"ComboBoxWeaponSkillsNames", 24, 0, "thrown s", "Thrown spears", true},
+      {"ComboBoxSpellsSpellbookType", 17, 0, "acid ball / r", "Acid Ball / Rain of Sorrow", true},
+      {"ComboBoxRace", 10, 0, "dark e", "Dark Elf", false},
+      {"ComboBoxEyeColor", 14, 17, "light ", "Light blue", false},  // "Light", then on to "Light blue"
+      {"ComboBoxHistoryOption", 4, 0, "young a", "Young adulthood", true},
+      {"ComboBoxAttributeName", 9, 0, "ma", "Mana", true},
   }};
   TempFile file(TypicalSavefile().Build());
   EditorHarness editor({QString::fromStdString(file.Path())});
@@ -89,6 +90,8 @@ TEST(PickList, WheelDropDownAndTypedLettersOfEachKindOfList) {
     list->showPopup();
     QAbstractItemView* view = list->view();
     EXPECT_EQ(view->height() / view->sizeHintForRow(0), std::min(c.Rows, list->count()));
+    const QPalette& colours = view->viewport()->palette();
+    EXPECT_EQ(colours.color(QPalette::Base) == colours.color(QPalette::Button), c.ButtonFace);
     EXPECT_GE(view->mapToGlobal(QPoint()).y(), list->mapToGlobal(QPoint(0, list->height())).y());
     list->hidePopup();
     editor.Leave();
