@@ -23,6 +23,7 @@
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
+#include "editor/widgets.h"
 
 using tovarin::DataPart;
 
@@ -94,15 +95,6 @@ std::size_t IndexOf(DataPart part) { return static_cast<std::size_t>(part); }
 
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QFrame* MakeBar(QWidget* parent, const char* objectName, const QRect& geometry) {
-  auto* bar = new QFrame(parent);
-  bar->setObjectName(QString::fromLatin1(objectName));
-  bar->setFrameShape(QFrame::Panel);
-  bar->setFrameShadow(QFrame::Raised);
-  bar->setGeometry(geometry);
-  return bar;
-}
-
 }  // namespace
 
 TFormMain::TFormMain(const QStringList& arguments, EditorServices services, QWidget* parent)
@@ -163,7 +155,7 @@ void TFormMain::BuildWindow() {
   client->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client);
 
-  QFrame* buttons = MakeBar(client, "PanelButtons", QRect(0, 1, 81, 31));
+  QFrame* buttons = MakePanel(client, "PanelButtons", QRect(0, 1, 81, 31), true);
   speedButtonOpen_ = AddSpeedButton(buttons, "SpeedButtonOpen", 4, QStringLiteral(":/icons/open.png"),
                                     QStringLiteral("Open File"), &TFormMain::MenuItemOpenClick);
   speedButtonClose_ = AddSpeedButton(buttons, "SpeedButtonClose", 4, QStringLiteral(":/icons/close.png"),
@@ -172,7 +164,7 @@ void TFormMain::BuildWindow() {
                                     QStringLiteral("Save File"), &TFormMain::MenuItemSaveClick);
   speedButtonReload_ = AddSpeedButton(buttons, "SpeedButtonReload", 52, QStringLiteral(":/icons/reload.png"),
                                       QStringLiteral("Undo changes (Reload File)"), &TFormMain::MenuItemReloadClick);
-  MakeBar(client, "PanelBlank", QRect(81, 1, 526, 31));
+  MakePanel(client, "PanelBlank", QRect(81, 1, 526, 31), true);
 
   pageControl_ = new PageControl(client);
   pageControl_->setGeometry(0, 32, 609, 385);

@@ -12,11 +12,11 @@
 #include "editor/pick_list.h"
 #include "editor/spinedit.h"
 
-QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry) {
+QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry, bool raised) {
   auto* panel = new QFrame(parent);
   panel->setObjectName(QString::fromLatin1(objectName));
   panel->setFrameShape(QFrame::Panel);
-  panel->setFrameShadow(QFrame::Sunken);
+  panel->setFrameShadow(raised ? QFrame::Raised : QFrame::Sunken);
   panel->setGeometry(geometry);
   return panel;
 }

@@ -23,8 +23,8 @@ template <std::size_t N> QStringList ToStringList(const std::array<std::string_v
   return list;
 }
 
-// A panel with a lowered bevel.
-QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry);
+// A panel with a lowered bevel, or a raised one.
+QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry, bool raised = false);
 // A caption; right-aligned captions end at geometry.right().
 QLabel* MakeCaption(QWidget* parent, const QString& text, const QRect& geometry, bool rightAligned = false,
                     const char* objectName = nullptr);

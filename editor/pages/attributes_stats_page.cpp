@@ -116,13 +116,7 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
   context_.RegisterCollectStep(tovarin::DataPart::Stats, [this] { CollectStats(); });
 }
 
-void AttributesStatsPage::DisplayAttributes() {
-  const tovarin::AttributesBlock& block = context_.State().Attributes;
-  attributeName_->setCurrentIndex(0);
-  attributeValue_->setValue(block.Attribute[0]);
-  maxAttributeName_->setCurrentIndex(0);
-  maxAttributeValue_->setValue(block.MaxAttribute[0]);
-}
+void AttributesStatsPage::DisplayAttributes() { ShowAttribute(0); }
 
 void AttributesStatsPage::DisplayStats() {
   tovarin::StatsBlock& block = context_.State().Stats;
@@ -134,39 +128,35 @@ void AttributesStatsPage::CollectStats() {
   for (std::size_t i = 0; i < stats_.size(); ++i) block.*(kStatFields[i].field) = stats_[i]->value();
 }
 
-void AttributesStatsPage::ComboBoxAttributeNameChange(int index) {
+// Either list brings the other along: both lists show attribute `index` and both fields its values.
+void AttributesStatsPage::ShowAttribute(int index) {
   if (!IsAttributeIndex(index)) return;
   const tovarin::AttributesBlock& block = context_.State().Attributes;
   const auto i = static_cast<std::size_t>(index);
+  attributeName_->setCurrentIndex(index);
   attributeValue_->setValue(block.Attribute[i]);
   maxAttributeName_->setCurrentIndex(index);
   maxAttributeValue_->setValue(block.MaxAttribute[i]);
 }
 
-void AttributesStatsPage::ComboBoxMaxAttributeNameChange(int index) {
-  if (!IsAttributeIndex(index)) return;
-  const tovarin::AttributesBlock& block = context_.State().Attributes;
-  const auto i = static_cast<std::size_t>(index);
-  maxAttributeValue_->setValue(block.MaxAttribute[i]);
-  attributeName_->setCurrentIndex(index);
-  attributeValue_->setValue(block.Attribute[i]);
-}
+void AttributesStatsPage::ComboBoxAttributeNameChange(int index) { ShowAttribute(index); }
+
+void AttributesStatsPage::ComboBoxMaxAttributeNameChange(int index) { ShowAttribute(index); }
 
 // Leaving either field of the pair stores its normalised value into the attribute its list shows.
-void AttributesStatsPage::SpinEditAttributeValueExit() {
-  attributeValue_->normalize();
-  const int i = attributeName_->currentIndex();
+void AttributesStatsPage::StoreAttribute(SpinEdit* field, const QComboBox* list, AttributeValues values) {
+  field->normalize();
+  const int i = list->currentIndex();
   tovarin::SavefileState& state = context_.State();
   if (state.AttributesLoaded && IsAttributeIndex(i))
-    state.Attributes.Attribute[static_cast<std::size_t>(i)] = attributeValue_->value();
+    (state.Attributes.*values)[static_cast<std::size_t>(i)] = field->value();
   context_.ClearRangeText();
+}
+
+void AttributesStatsPage::SpinEditAttributeValueExit() {
+  StoreAttribute(attributeValue_, attributeName_, &tovarin::AttributesBlock::Attribute);
 }
 
 void AttributesStatsPage::SpinEditMaxAttributeValueExit() {
-  maxAttributeValue_->normalize();
-  const int i = maxAttributeName_->currentIndex();
-  tovarin::SavefileState& state = context_.State();
-  if (state.AttributesLoaded && IsAttributeIndex(i))
-    state.Attributes.MaxAttribute[static_cast<std::size_t>(i)] = maxAttributeValue_->value();
-  context_.ClearRangeText();
+  StoreAttribute(maxAttributeValue_, maxAttributeName_, &tovarin::AttributesBlock::MaxAttribute);
 }

@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <array>
+#include <cstdint>
+
+#include "savefile/blocks.h"
 
 class EditorContext;
 class QComboBox;
@@ -24,6 +27,10 @@ class AttributesStatsPage : public QObject {
  private:
   void SpinEditAttributeValueExit();
   void SpinEditMaxAttributeValueExit();
+  // The attribute values or their maxima, by attribute.
+  using AttributeValues = std::array<std::int32_t, 9> tovarin::AttributesBlock::*;
+  void ShowAttribute(int index);
+  void StoreAttribute(SpinEdit* field, const QComboBox* list, AttributeValues values);
   void DisplayAttributes();
   void DisplayStats();
   void CollectStats();

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "editor/editor_context.h"
@@ -205,6 +206,18 @@ constexpr std::array<Achievement, 8> kAchievements = {{
 
 QString Text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
 
+// Box i is ticked exactly when bit i of the flags is set.
+void TickBits(std::span<QCheckBox* const> boxes, std::uint32_t flags) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(tovarin::GetBit(flags, static_cast<int>(i)));
+}
+
+// The flags rebuilt from the boxes: bit i for box i, every bit beyond the last box 0.
+std::uint32_t TickedBits(std::span<QCheckBox* const> boxes) {
+  std::uint32_t flags = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) tovarin::SetBit(flags, static_cast<int>(i), boxes[i]->isChecked());
+  return flags;
+}
+
 // A check box reacts to clicks on its square and its caption only, so it is made as wide as its
 // caption (never wider than its column): a click beside a short caption does nothing, as it looks.
 // The caption is measured when the box is first shown.
@@ -237,18 +250,9 @@ CorruptionEffectsPage::CorruptionEffectsPage(QWidget* sheet, EditorContext& cont
   context_.RegisterCollectStep(DataPart::CorruptionEffects, [this] { Collect(); });
 }
 
-void CorruptionEffectsPage::Display() {
-  const std::uint32_t flags = context_.State().CorruptionEffects.CorruptionFlags;
-  for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(tovarin::GetBit(flags, static_cast<int>(i)));
-}
+void CorruptionEffectsPage::Display() { TickBits(boxes_, context_.State().CorruptionEffects.CorruptionFlags); }
 
-void CorruptionEffectsPage::Collect() {
-  // The whole value is rebuilt from the boxes: bits beyond the last box are written as 0.
-  std::uint32_t flags = 0;
-  for (std::size_t i = 0; i < boxes_.size(); ++i)
-    tovarin::SetBit(flags, static_cast<int>(i), boxes_[i]->isChecked());
-  context_.State().CorruptionEffects.CorruptionFlags = flags;
-}
+void CorruptionEffectsPage::Collect() { context_.State().CorruptionEffects.CorruptionFlags = TickedBits(boxes_); }
 
 // ---- Intrinsics page -------------------------------------------------------------------------
 
@@ -271,18 +275,9 @@ IntrinsicsPage::IntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject
   context_.RegisterCollectStep(DataPart::Intrinsics, [this] { Collect(); });
 }
 
-void IntrinsicsPage::Display() {
-  const std::uint32_t flags = context_.State().Intrinsics.IntrinsicFlags;
-  for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(tovarin::GetBit(flags, static_cast<int>(i)));
-}
+void IntrinsicsPage::Display() { TickBits(boxes_, context_.State().Intrinsics.IntrinsicFlags); }
 
-void IntrinsicsPage::Collect() {
-  // The whole value is rebuilt from the boxes: bits beyond the last box are written as 0.
-  std::uint32_t flags = 0;
-  for (std::size_t i = 0; i < boxes_.size(); ++i)
-    tovarin::SetBit(flags, static_cast<int>(i), boxes_[i]->isChecked());
-  context_.State().Intrinsics.IntrinsicFlags = flags;
-}
+void IntrinsicsPage::Collect() { context_.State().Intrinsics.IntrinsicFlags = TickedBits(boxes_); }
 
 // ---- Some Achievements & Exploration Mode page -----------------------------------------------
 

@@ -9,7 +9,6 @@
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
-#include "savefile/le.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
 
@@ -19,19 +18,6 @@ namespace {
 constexpr std::int64_t kAttributeOffset = 14892;     // Attribute[k] at +4k
 constexpr std::int64_t kMaxAttributeOffset = 14928;  // MaxAttribute[k] at +4k
 constexpr int kStrength = 0, kDexterity = 3, kCharisma = 5, kMana = 7;
-
-// Every byte of `after` equals `before`, except the int32 fields listed, which hold their values.
-void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                       const std::map<std::int64_t, std::int32_t>& changed) {
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<std::uint8_t> expected = before;
-  for (const auto& [offset, value] : changed) PutI32(expected.data() + offset, value);
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    if (after[i] != expected[i]) {
-      ADD_FAILURE() << "byte " << i << " is " << int(after[i]) << ", expected " << int(expected[i]);
-      return;
-    }
-}
 
 // A savefile open in the window, with the Attributes & Stats page in front.
 struct OpenPage {
@@ -159,23 +145,14 @@ TEST(AttributesStatsPage, AttributeOutOfRangeIsKeptUntilItsFieldIsLeft) {
 }
 
 TEST(AttributesStatsPage, RangeTextWhileAFieldHasTheFocus) {
-  struct Case { const char* name; const char* hint; };
-  const std::array<Case, 7> cases = {{
-      {"SpinEditAttributeValue", "Min: 0 ; Max: 99"},
-      {"SpinEditMaxAttributeValue", "Min: 0 ; Max: 99"},
-      {"SpinEditLevel", "Min: 1 ; Max: 50"},
-      {"SpinEditSpeed", "Min: 0 ; Max: 2147483647"},
-      {"SpinEditTurnsPP", "Min: 1 ; Max: 2147483647"},
-      {"SpinEditCompanionsKilled", "Min: 0 ; Max: 2147483647"},
-      {"SpinEditAlignment", "Min: -10000 ; Max: 10000"},
-  }};
   OpenPage page(TypicalSavefile().Build());
-  for (const Case& c : cases) {
-    page.editor.Focus(page.Edit(c.name));
-    EXPECT_EQ(page.editor.Window().StatusText(2), c.hint) << c.name;
-    page.editor.Leave();
-    EXPECT_EQ(page.editor.Window().StatusText(2), "") << c.name;
-  }
+  ExpectRangeTexts(page.editor, {{"SpinEditAttributeValue", "Min: 0 ; Max: 99"},
+                                 {"SpinEditMaxAttributeValue", "Min: 0 ; Max: 99"},
+                                 {"SpinEditLevel", "Min: 1 ; Max: 50"},
+                                 {"SpinEditSpeed", "Min: 0 ; Max: 2147483647"},
+                                 {"SpinEditTurnsPP", "Min: 1 ; Max: 2147483647"},
+                                 {"SpinEditCompanionsKilled", "Min: 0 ; Max: 2147483647"},
+                                 {"SpinEditAlignment", "Min: -10000 ; Max: 10000"}});
 }
 
 TEST(AttributesStatsPage, UnreadStatsLeaveAnEmptyFrameAndTheAttributesWork) {

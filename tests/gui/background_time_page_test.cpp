@@ -2,13 +2,11 @@
 #include <QComboBox>
 #include <array>
 #include <limits>
-#include <map>
 
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
-#include "savefile/le.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
 
@@ -21,19 +19,6 @@ constexpr std::int64_t kRace = FixedOffsetTable[0], kClass = FixedOffsetTable[1]
                        kBirthday = FixedOffsetTable[11];
 constexpr std::int64_t kSeconds = 34020, kHours = 34028, kDays = 34032, kYears = 34036;
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-// Every byte of `after` equals `before`, except the int32 fields listed, which hold their values.
-void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                       const std::map<std::int64_t, std::int32_t>& changed) {
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<std::uint8_t> expected = before;
-  for (const auto& [offset, value] : changed) PutI32(expected.data() + offset, value);
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    if (after[i] != expected[i]) {
-      ADD_FAILURE() << "byte " << i << " is " << int(after[i]) << ", expected " << int(expected[i]);
-      return;
-    }
-}
 
 // A savefile open in the window; loading brings this page to the front.
 struct OpenPage {
@@ -142,24 +127,15 @@ TEST(BackgroundTimePage, TimeFieldsClampExceptYears) {
 }
 
 TEST(BackgroundTimePage, RangeTextWhileAFieldHasTheFocus) {
-  struct Case { const char* name; const char* hint; };
-  const std::array<Case, 8> cases = {{
-      {"SpinEditHeight", "Min: 0 ; Max: 2147483647"},
-      {"SpinEditScars", "Min: 0 ; Max: 2147483647"},
-      {"SpinEditBirthdayDay", "Min: 1 ; Max: 30"},
-      {"SpinEditYears", "Min: 0 ; Max: ?"},
-      {"SpinEditDays", "Min: 0 ; Max: 359"},
-      {"SpinEditHours", "Min: 0 ; Max: 23"},
-      {"SpinEditMinutes", "Min: 0 ; Max: 59"},
-      {"SpinEditSeconds", "Min: 0 ; Max: 59"},
-  }};
   OpenPage page(TypicalSavefile().Build());
-  for (const Case& c : cases) {
-    page.editor.Focus(page.Edit(c.name));
-    EXPECT_EQ(page.editor.Window().StatusText(2), c.hint) << c.name;
-    page.editor.Leave();
-    EXPECT_EQ(page.editor.Window().StatusText(2), "") << c.name;
-  }
+  ExpectRangeTexts(page.editor, {{"SpinEditHeight", "Min: 0 ; Max: 2147483647"},
+                                 {"SpinEditScars", "Min: 0 ; Max: 2147483647"},
+                                 {"SpinEditBirthdayDay", "Min: 1 ; Max: 30"},
+                                 {"SpinEditYears", "Min: 0 ; Max: ?"},
+                                 {"SpinEditDays", "Min: 0 ; Max: 359"},
+                                 {"SpinEditHours", "Min: 0 ; Max: 23"},
+                                 {"SpinEditMinutes", "Min: 0 ; Max: 59"},
+                                 {"SpinEditSeconds", "Min: 0 ; Max: 59"}});
 }
 
 TEST(BackgroundTimePage, UnreadElapsedTimeLeavesAnEmptyFrameAndTheBackgroundWorks) {

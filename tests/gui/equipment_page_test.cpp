@@ -113,20 +113,6 @@ struct OpenPage {
   EditorHarness editor;
 };
 
-// Names the bytes that differ rather than printing the whole file.
-void ExpectSameBytes(const std::vector<std::uint8_t>& actual, const std::vector<std::uint8_t>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  int reported = 0;
-  for (std::size_t i = 0; i < actual.size() && reported < 10; ++i) {
-    if (actual[i] != expected[i]) {
-      ADD_FAILURE() << "byte " << i << " is " << int(actual[i]) << ", expected " << int(expected[i]);
-      ++reported;
-    }
-  }
-}
-
-std::int32_t I32(const std::vector<std::uint8_t>& bytes, std::int64_t offset) { return GetI32(bytes.data() + offset); }
-
 std::string CustomNameField(const std::vector<std::uint8_t>& bytes, int item) {
   const auto* p = bytes.data() + kTableAt + item * kItemRecordSize + kCustomNameOffset;
   return std::string(p, p + kCustomNameField);
@@ -204,8 +190,8 @@ TEST(EquipmentPage, ShowingTheItemsNeverChangesThem) {
   EXPECT_EQ(page.Spin("SpinEditInstances")->text(), "0");
   page.editor.TypeInto(page.Spin("SpinEditInstances"), "7");
   const auto saved = page.Saved();
-  EXPECT_EQ(I32(saved, At(1, ItemField::Instances)), 7);
-  EXPECT_EQ(I32(saved, At(1, ItemField::ModifierOrTimesRead)), -3);
+  EXPECT_EQ(Int32At(saved, At(1, ItemField::Instances)), 7);
+  EXPECT_EQ(Int32At(saved, At(1, ItemField::ModifierOrTimesRead)), -3);
 }
 
 TEST(EquipmentPage, EachKindOfItemShowsItsOwnControls) {
@@ -282,7 +268,7 @@ TEST(EquipmentPage, TheNameEditStoresWhatTheUserTypesAndNoMore) {
   const auto saved = page.Saved();
   EXPECT_EQ(CustomNameField(saved, 1), std::string("Sting") + std::string(27, '\0'));
   EXPECT_EQ(CustomNameField(saved, 2), std::string(31, 'x') + '\0');
-  EXPECT_EQ(I32(saved, At(2, ItemField::PVModifier)), 0);
+  EXPECT_EQ(Int32At(saved, At(2, ItemField::PVModifier)), 0);
 }
 
 TEST(EquipmentPage, ListsStoreTheCodeOfThePickedName) {
@@ -317,11 +303,11 @@ TEST(EquipmentPage, ListsStoreTheCodeOfThePickedName) {
   page.editor.Pick(objects, objects->currentIndex() - 1);
 
   const auto saved = page.Saved();
-  EXPECT_EQ(I32(saved, At(0, ItemField::Subtype)), 36);
-  EXPECT_EQ(I32(saved, At(1, ItemField::Subtype)), 0x10);
-  EXPECT_EQ(I32(saved, At(2, ItemField::Subtype)), 8);
-  EXPECT_EQ(I32(saved, At(2, ItemField::BlessingState)), 3);
-  EXPECT_EQ(I32(saved, At(3, ItemField::ObjectCode)), 0x18B);
+  EXPECT_EQ(Int32At(saved, At(0, ItemField::Subtype)), 36);
+  EXPECT_EQ(Int32At(saved, At(1, ItemField::Subtype)), 0x10);
+  EXPECT_EQ(Int32At(saved, At(2, ItemField::Subtype)), 8);
+  EXPECT_EQ(Int32At(saved, At(2, ItemField::BlessingState)), 3);
+  EXPECT_EQ(Int32At(saved, At(3, ItemField::ObjectCode)), 0x18B);
 
   // The object list drops down under the field as 25 rows, not as a menu over the screen.
   objects->showPopup();
@@ -344,9 +330,9 @@ TEST(EquipmentPage, TypingTheFirstLettersPicksAName) {
   EXPECT_EQ(blessing->currentText(), "cursed");
 
   const auto saved = page.Saved();
-  EXPECT_EQ(I32(saved, At(0, ItemField::ObjectCode)), kWandOfFire);
-  EXPECT_EQ(I32(saved, At(0, ItemField::ModifierOrTimesRead)), 0);
-  EXPECT_EQ(I32(saved, At(0, ItemField::BlessingState)), 0);
+  EXPECT_EQ(Int32At(saved, At(0, ItemField::ObjectCode)), kWandOfFire);
+  EXPECT_EQ(Int32At(saved, At(0, ItemField::ModifierOrTimesRead)), 0);
+  EXPECT_EQ(Int32At(saved, At(0, ItemField::BlessingState)), 0);
 }
 
 TEST(EquipmentPage, TheWheelPicksOnlyInAListTheUserIsIn) {
@@ -367,7 +353,7 @@ TEST(EquipmentPage, TheWheelPicksOnlyInAListTheUserIsIn) {
   turn();
   EXPECT_EQ(objects->currentIndex(), row + 1);
   const QString next = page.List("ComboBoxObjectIndex")->itemText(row + 1);
-  EXPECT_EQ(I32(page.Saved(), At(0, ItemField::ObjectCode)), next.toInt(nullptr, 16));
+  EXPECT_EQ(Int32At(page.Saved(), At(0, ItemField::ObjectCode)), next.toInt(nullptr, 16));
 }
 
 TEST(EquipmentPage, FieldsWriteEveryChangeIntoTheItem) {
@@ -400,13 +386,13 @@ TEST(EquipmentPage, FieldsWriteEveryChangeIntoTheItem) {
 
   QCheckBox* identified = page.Get<QCheckBox>("CheckBoxIdentified");
   page.editor.Click(identified);
-  EXPECT_EQ(I32(page.Saved(), At(0, ItemField::Identified)), 0);
+  EXPECT_EQ(Int32At(page.Saved(), At(0, ItemField::Identified)), 0);
   page.editor.Click(identified);
   page.editor.Click(page.Get<QCheckBox>("CheckBoxRusty"));
   const auto saved = page.Saved();
-  for (const Case& c : cases) EXPECT_EQ(I32(saved, At(0, c.Field)), c.Stored) << c.Name;
-  EXPECT_EQ(I32(saved, At(0, ItemField::Identified)), 1);
-  EXPECT_EQ(I32(saved, At(0, ItemField::Rusty)), 1);
+  for (const Case& c : cases) EXPECT_EQ(Int32At(saved, At(0, c.Field)), c.Stored) << c.Name;
+  EXPECT_EQ(Int32At(saved, At(0, ItemField::Identified)), 1);
+  EXPECT_EQ(Int32At(saved, At(0, ItemField::Rusty)), 1);
 }
 
 TEST(EquipmentPage, TabRunsThroughTheShownFieldsThenTheButtons) {

@@ -5,13 +5,11 @@
 #include <QFrame>
 #include <QTest>
 #include <algorithm>
-#include <map>
 
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
-#include "savefile/le.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
 
@@ -26,20 +24,6 @@ constexpr std::int64_t kExplorationModeAt = 14808;
 constexpr std::int64_t kCheatDeathAt = 14728;
 
 QStringList Args(const TempFile& file) { return {QString::fromStdString(file.Path())}; }
-
-std::int32_t I32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset) {
-  return GetI32(bytes.data() + offset);
-}
-
-// Every byte equals its old value, except the int32 fields listed, which hold the values given.
-void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                       const std::map<std::int64_t, std::int32_t>& changed) {
-  ASSERT_EQ(before.size(), after.size());
-  std::vector<std::uint8_t> expected = before;
-  for (const auto& [offset, value] : changed) PutI32(expected.data() + offset, value);
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    if (expected[i] != after[i]) ADD_FAILURE() << "byte " << i << " is " << int(after[i]) << ", expected " << int(expected[i]);
-}
 
 // The check boxes of a panel, in creation order.
 std::vector<QCheckBox*> BoxesOf(QFrame* panel) {
@@ -144,7 +128,7 @@ TEST(CorruptionEffectsPage, OneColumnInBitOrderAndApishAloneIsBitSeventeen) {
   // Clearing the last box leaves nothing set.
   h.Click(h.Find<QCheckBox>("CheckBoxApish"));
   h.Save();
-  EXPECT_EQ(I32At(temp.Read(), kCorruptionAt), 0);
+  EXPECT_EQ(Int32At(temp.Read(), kCorruptionAt), 0);
 }
 
 TEST(FlagPages, ArrowKeysMoveBetweenTheBoxesOfAPanelWhileTabLeavesIt) {
@@ -205,9 +189,9 @@ TEST(AchievementsPage, FlagsReadAnyNonZeroAndWriteOneOrZero) {
   EXPECT_EQ(h.Window().StatusText(2), "Min: 0 ; Max: 2147483647");
   h.Save();
   const auto after = temp.Read();
-  EXPECT_EQ(I32At(after, kWonGameAt), 1);
-  EXPECT_EQ(I32At(after, kExplorationModeAt), 1);
-  EXPECT_EQ(I32At(after, kCheatDeathAt), 42);
+  EXPECT_EQ(Int32At(after, kWonGameAt), 1);
+  EXPECT_EQ(Int32At(after, kExplorationModeAt), 1);
+  EXPECT_EQ(Int32At(after, kCheatDeathAt), 42);
   h.Reload();
   EXPECT_TRUE(h.Find<QCheckBox>("CheckBoxExplorationMode")->isChecked());
 }

@@ -11,6 +11,7 @@
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
+#include "savefile/le.h"
 
 namespace tovarin::test {
 
@@ -135,6 +136,37 @@ void EditorHarness::Save() const { Trigger(Window(), "MenuItemSave"); }
 void EditorHarness::Reload() const { Trigger(Window(), "MenuItemReload"); }
 
 void EditorHarness::Close() const { Trigger(Window(), "MenuItemClose"); }
+
+void ExpectSameBytes(const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& expected) {
+  ASSERT_EQ(after.size(), expected.size());
+  int reported = 0;
+  for (std::size_t i = 0; i < after.size() && reported < 10; ++i) {
+    if (after[i] != expected[i]) {
+      ADD_FAILURE() << "byte " << i << " is " << int(after[i]) << ", expected " << int(expected[i]);
+      ++reported;
+    }
+  }
+}
+
+void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                       const std::map<std::int64_t, std::int32_t>& changed) {
+  std::vector<std::uint8_t> expected = before;
+  for (const auto& [offset, value] : changed) PutI32(expected.data() + offset, value);
+  ExpectSameBytes(after, expected);
+}
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset) {
+  return GetI32(bytes.data() + offset);
+}
+
+void ExpectRangeTexts(const EditorHarness& editor, std::initializer_list<RangeText> fields) {
+  for (const RangeText& field : fields) {
+    editor.Focus(editor.Find<SpinEdit>(QString::fromLatin1(field.Field)));
+    EXPECT_EQ(editor.Window().StatusText(2), field.Text) << field.Field;
+    editor.Leave();
+    EXPECT_EQ(editor.Window().StatusText(2), "") << field.Field;
+  }
+}
 
 }  // namespace tovarin::test
 

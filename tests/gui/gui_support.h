@@ -5,8 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,5 +68,23 @@ class EditorHarness {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The savefile after a save. Every byte of `after` equals `expected`; the first bytes that differ
+// are named rather than the whole file printed.
+void ExpectSameBytes(const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& expected);
+// Every byte of `after` equals `before`, except the int32 fields listed, which hold the values given.
+void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                       const std::map<std::int64_t, std::int32_t>& changed);
+// The little-endian int32 at `offset`.
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset);
+
+// A numeric field and the range text that status panel 2 shows while it has the focus.
+struct RangeText {
+  const char* Field;
+  const char* Text;
+};
+// Enters each field in turn: status panel 2 shows its range text, and is empty again once the
+// field is left.
+void ExpectRangeTexts(const EditorHarness& editor, std::initializer_list<RangeText> fields);
 
 }  // namespace tovarin::test

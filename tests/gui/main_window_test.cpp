@@ -11,14 +11,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <QFileDialog>
-#include <cstring>
 
 #include "editor/main_window.h"
 #include "editor/message_boxes.h"
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
 #include "savefile/file_device.h"
-#include "savefile/le.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
 
@@ -26,12 +24,6 @@ namespace tovarin::test {
 namespace {
 
 constexpr std::int64_t kLevelOffset = 14816;
-
-std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset) {
-  std::int32_t v = 0;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
 
 QStringList Args(const TempFile& file) { return {QString::fromStdString(file.Path())}; }
 

@@ -12,7 +12,6 @@
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
-#include "savefile/le.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
 
@@ -37,15 +36,6 @@ std::int64_t OffsetOf(const char* name) {
   for (const Field& f : kFields)
     if (std::string_view(f.Name) == name) return f.Offset;
   return -1;
-}
-
-void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                       const std::map<std::int64_t, std::int32_t>& changed) {
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<std::uint8_t> expected = before;
-  for (const auto& [offset, value] : changed) PutI32(expected.data() + offset, value);
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    if (after[i] != expected[i]) ADD_FAILURE() << "byte " << i << " is " << int(after[i]) << ", expected " << int(expected[i]);
 }
 
 struct OpenPage {
@@ -152,23 +142,12 @@ TEST(NonIntrinsicsPage, CountersKeepToTheirBounds) {
 
 TEST(NonIntrinsicsPage, RangeTextNamesPermanentForTheStatusCounters) {
   OpenPage page(TypicalSavefile().Build());
-  struct Case {
-    const char* Name;
-    const char* Hint;
-    const char* Tooltip;
-  };
-  const std::array<Case, 3> cases = {{
-      {"SpinEditBlind", "Min: 0 ; Max: 2147483647 ; -1 = permanent", "-1 .. 2147483647  (-1 means permanent)"},
-      {"SpinEditInvisible", "Min: 0 ; Max: 2147483647 ; -1 = permanent", "-1 .. 2147483647  (-1 means permanent)"},
-      {"SpinEditBleeding", "Min: 0 ; Max: 2147483647", "0 .. 2147483647"},
-  }};
-  for (const Case& c : cases) {
-    page.editor.Focus(page.Edit(c.Name));
-    EXPECT_EQ(page.editor.Window().StatusText(2), c.Hint) << c.Name;
-    EXPECT_EQ(page.Edit(c.Name)->toolTip(), c.Tooltip) << c.Name;
-    page.editor.Leave();
-    EXPECT_EQ(page.editor.Window().StatusText(2), "") << c.Name;
-  }
+  ExpectRangeTexts(page.editor, {{"SpinEditBlind", "Min: 0 ; Max: 2147483647 ; -1 = permanent"},
+                                 {"SpinEditInvisible", "Min: 0 ; Max: 2147483647 ; -1 = permanent"},
+                                 {"SpinEditBleeding", "Min: 0 ; Max: 2147483647"}});
+  EXPECT_EQ(page.Edit("SpinEditBlind")->toolTip(), "-1 .. 2147483647  (-1 means permanent)");
+  EXPECT_EQ(page.Edit("SpinEditInvisible")->toolTip(), "-1 .. 2147483647  (-1 means permanent)");
+  EXPECT_EQ(page.Edit("SpinEditBleeding")->toolTip(), "0 .. 2147483647");
 }
 
 }  // namespace

@@ -47,14 +47,6 @@ std::vector<std::uint8_t> WithCompactSkills(std::vector<std::uint8_t> bytes, con
   return bytes;
 }
 
-void ExpectSameBytes(const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& expected) {
-  ASSERT_EQ(after.size(), expected.size());
-  const auto diff = std::mismatch(after.begin(), after.end(), expected.begin());
-  if (diff.first != after.end())
-    ADD_FAILURE() << "byte " << (diff.first - after.begin()) << " is " << int(*diff.first) << ", expected "
-                  << int(*diff.second);
-}
-
 // A savefile open in the window.
 struct OpenPage {
   explicit OpenPage(const std::vector<std::uint8_t>& bytes)
@@ -231,16 +223,10 @@ TEST(SkillsSpellsPage, ListsFollowTypedLettersAndFieldsShowTheirRange) {
   QCoreApplication::sendEvent(skills, &wheel);
   EXPECT_EQ(skills->currentText(), "Herbalism");
 
-  struct Case { const char* name; const char* range; };
-  for (const Case& c : {Case{"SpinEditSkillsValues", "Min: 0 ; Max: 127"},
-                        Case{"SpinEditWeaponSkillsValues", "Min: 0 ; Max: 15"},
-                        Case{"SpinEditKnowledge", "Min: 0 ; Max: 32767"},
-                        Case{"SpinEditEffectivity", "Min: 0 ; Max: 32767"}}) {
-    page.editor.Focus(page.Edit(c.name));
-    EXPECT_EQ(page.editor.Window().StatusText(2), c.range) << c.name;
-    page.editor.Leave();
-    EXPECT_EQ(page.editor.Window().StatusText(2), "") << c.name;
-  }
+  ExpectRangeTexts(page.editor, {{"SpinEditSkillsValues", "Min: 0 ; Max: 127"},
+                                 {"SpinEditWeaponSkillsValues", "Min: 0 ; Max: 15"},
+                                 {"SpinEditKnowledge", "Min: 0 ; Max: 32767"},
+                                 {"SpinEditEffectivity", "Min: 0 ; Max: 32767"}});
   EXPECT_EQ(page.SlotInMemory(23), Has(23, 12, 3));
 }
 

@@ -157,23 +157,10 @@ TEST_F(SpinEditInWindow, ArrowButtonsStepWithinTheRange) {
 }
 
 TEST_F(SpinEditInWindow, EnteringShowsTheRangeAndLeavingClearsIt) {
-  const struct {
-    const char* field;
-    const char* range;
-  } cases[] = {
-      {"SpinEditLevel", "Min: 1 ; Max: 50"},
-      {"SpinEditBlind", "Min: 0 ; Max: 2147483647 ; -1 = permanent"},
-      {"SpinEditYears", "Min: 0 ; Max: ?"},
-      {"SpinEditAlignment", "Min: -10000 ; Max: 10000"},
-  };
-  for (const auto& c : cases) {
-    SpinEdit* field = Field(c.field);
-    ASSERT_TRUE(field) << c.field;
-    h_->Focus(field);
-    EXPECT_EQ(h_->Window().StatusText(2), c.range) << c.field;
-    h_->Leave();
-    EXPECT_EQ(h_->Window().StatusText(2), "") << c.field;
-  }
+  ExpectRangeTexts(*h_, {{"SpinEditLevel", "Min: 1 ; Max: 50"},
+                        {"SpinEditBlind", "Min: 0 ; Max: 2147483647 ; -1 = permanent"},
+                        {"SpinEditYears", "Min: 0 ; Max: ?"},
+                        {"SpinEditAlignment", "Min: -10000 ; Max: 10000"}});
   // The permanent value of a condition stays as it is.
   SpinEdit* blind = Field("SpinEditBlind");
   h_->TypeInto(blind, "-1");
