@@ -1,7 +1,9 @@
-// One load and save of a savefile held in memory, run the way the window runs it: load, expand
-// the Skills table for display, (optionally edit), compact it again, write everything back. The
-// result says what a save must never do: change the file's size, touch a byte outside the blocks
-// and tables it read, write back other bytes than it holds, or lose a skill entry.
+// One load and two saves of a savefile held in memory, run the way the window runs them: load,
+// expand the Skills table for display, (optionally edit), compact it again, write everything
+// back; then save once more without edits. The result says what a save must never do: change the
+// file's size, touch a byte outside the blocks and tables it read, write a table byte that did
+// not change since the file last held that table, write back other bytes than it holds, or lose a
+// skill entry.
 //
 // Shared by the fuzzer and the property test; header only, so that each can build it with its own
 // instrumentation.
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "savefile/blocks.h"
@@ -40,8 +43,43 @@ template <class Block> void AddBlock(std::vector<Write>& writes, const char* par
   }
 }
 
-// What WriteAll writes from the state as it stands, in its order.
-inline std::vector<Write> PlannedWrites(const SavefileState& s) {
+// The bytes the file held for each table when a save begins: as read at the load, then as the
+// last successful save left the table. Kept here, apart from the state's own copies.
+struct HeldTables {
+  std::vector<std::uint8_t> Skills, WeaponSkills, Spells, Equipment;
+};
+
+inline HeldTables TablesOf(const SavefileState& s) {
+  return {s.SkillsTable, s.WeaponSkillsTable, s.SpellsTable, s.EquipmentTable};
+}
+
+// Each maximal run of the first `length` bytes in which the table differs from what the file held.
+inline void AddChangedRuns(std::vector<Write>& writes, const char* part, std::int64_t offset,
+                           const std::vector<std::uint8_t>& table, const std::vector<std::uint8_t>& held,
+                           std::size_t length) {
+  if (held.size() != table.size()) {  // nothing known of the file: the whole table
+    writes.push_back({part, offset, std::vector<std::uint8_t>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(length))});
+    return;
+  }
+  std::size_t k = 0;
+  while (k < length) {
+    if (table[k] == held[k]) {
+      ++k;
+      continue;
+    }
+    std::size_t end = k;
+    while (end < length && table[end] != held[end]) ++end;
+    writes.push_back({part, offset + static_cast<std::int64_t>(k),
+                      std::vector<std::uint8_t>(table.begin() + static_cast<std::ptrdiff_t>(k),
+                                                table.begin() + static_cast<std::ptrdiff_t>(end))});
+    k = end;
+  }
+}
+
+// What WriteAll writes from the state as it stands, in its order: every loaded block whole, and
+// of every loaded table the runs that changed. The 12 bytes the Spells table shares with the
+// Skills table are the Skills table's to write while it is loaded.
+inline std::vector<Write> PlannedWrites(const SavefileState& s, const HeldTables& held) {
   std::vector<Write> w;
   if (s.ElapsedTimeLoaded) AddBlock(w, "ElapsedTime", s.ElapsedTime);
   if (s.BackgroundLoaded) AddBlock(w, "Background", s.Background);
@@ -52,13 +90,42 @@ inline std::vector<Write> PlannedWrites(const SavefileState& s) {
   if (s.NonIntrinsicsLoaded) AddBlock(w, "NonIntrinsics", s.NonIntrinsics);
   if (s.CorruptionEffectsLoaded) AddBlock(w, "CorruptionEffects", s.CorruptionEffects);
   if (s.AchievementsLoaded) AddBlock(w, "Achievements", s.Achievements);
-  if (s.WeaponSkillsLoaded) w.push_back({"WeaponSkills", s.WeaponSkillsOffset, s.WeaponSkillsTable});
-  if (s.SpellsLoaded) w.push_back({"Spells", s.SpellsOffset, s.SpellsTable});
-  if (s.SkillsLoaded) w.push_back({"Skills", s.SkillsOffset, s.SkillsTable});
-  if (s.EquipmentLoaded) w.push_back({"Equipment", s.EquipmentOffset, s.EquipmentTable});
+  if (s.WeaponSkillsLoaded) {
+    AddChangedRuns(w, "WeaponSkills", s.WeaponSkillsOffset, s.WeaponSkillsTable, held.WeaponSkills,
+                   s.WeaponSkillsTable.size());
+  }
+  if (s.SpellsLoaded) {
+    AddChangedRuns(w, "Spells", s.SpellsOffset, s.SpellsTable, held.Spells,
+                   s.SkillsLoaded ? std::size_t{kSpellsBeforeSkills} : s.SpellsTable.size());
+  }
+  if (s.SkillsLoaded) AddChangedRuns(w, "Skills", s.SkillsOffset, s.SkillsTable, held.Skills, s.SkillsTable.size());
+  if (s.EquipmentLoaded) {
+    AddChangedRuns(w, "Equipment", s.EquipmentOffset, s.EquipmentTable, held.Equipment, s.EquipmentTable.size());
+  }
   if (s.ExplorationLoaded) AddBlock(w, "Exploration", s.Exploration);
   return w;
 }
+
+// A device in memory that logs where each write landed and how many bytes it wrote.
+class LoggingDevice : public MemoryDevice {
+ public:
+  using MemoryDevice::MemoryDevice;
+  std::int64_t Seek(std::int64_t offset) override {
+    const std::int64_t reached = MemoryDevice::Seek(offset);
+    if (reached >= 0) position_ = reached;
+    return reached;
+  }
+  std::int64_t Write(const void* buffer, std::int64_t n) override {
+    const std::int64_t written = MemoryDevice::Write(buffer, n);
+    Writes.push_back({position_, written});
+    if (written > 0) position_ += written;
+    return written;
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> Writes;
+
+ private:
+  std::int64_t position_ = 0;
+};
 
 // The present entries of slots 0 to 40, as a multiset of their 20 bytes (sorted).
 using SkillEntries = std::vector<std::array<std::uint8_t, kSkillEntrySize>>;
@@ -128,7 +195,7 @@ inline void EditEverything(SavefileState& s, std::uint32_t seed) {
 }
 
 // The window's part: display expands the Skills table, collect compacts it; the writes are
-// planned the moment before WriteAll runs.
+// planned the moment before WriteAll runs, against what the file held for each table.
 class RoundTripWindow : public NullWindowSteps {
  public:
   explicit RoundTripWindow(SavefileState& state) : state_(state) {}
@@ -137,9 +204,12 @@ class RoundTripWindow : public NullWindowSteps {
   }
   void CollectAll() override {
     if (state_.SkillsLoaded) CompactSkills(state_.SkillsTable);
-    Planned = PlannedWrites(state_);
+    Planned = PlannedWrites(state_, Held);
+    Collected = TablesOf(state_);
   }
+  HeldTables Held;
   std::vector<Write> Planned;
+  HeldTables Collected;  // the tables as the save wrote them
 
  private:
   SavefileState& state_;
@@ -147,17 +217,57 @@ class RoundTripWindow : public NullWindowSteps {
 
 struct Outcome {
   std::string Failure;  // empty when every check held
-  SavefileState State;  // after the save
+  SavefileState State;  // after the saves
   std::vector<Message> LoadMessages;
-  std::vector<std::uint8_t> Saved;  // the file after the save
+  std::vector<std::uint8_t> Saved;  // the file after the first save
 };
 
-// Loads `original`, optionally edits everything, saves, and checks; the first failed check ends
-// the run.
+// Checks one save: no message, the size kept, the device written exactly where and as planned,
+// and so the file is `before` with the planned writes replayed on it in order.
+inline std::string CheckSave(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                             const std::vector<Write>& planned, const LoggingDevice& file,
+                             const MessageRecorder& messages) {
+  if (!messages.Messages.empty()) return "the save reported a failure: " + messages.Messages[0].Text;
+  const auto size = static_cast<std::int64_t>(before.size());
+  if (static_cast<std::int64_t>(after.size()) != size) return "the save changed the file's size";
+  std::vector<std::uint8_t> expected = before;
+  std::vector<std::uint8_t> covered(before.size(), 0);
+  for (const Write& w : planned) {
+    if (w.Offset < 0 || w.Offset + static_cast<std::int64_t>(w.Bytes.size()) > size) {
+      return std::string(w.Part) + ": write outside the file";
+    }
+    std::copy(w.Bytes.begin(), w.Bytes.end(), expected.begin() + w.Offset);
+    std::fill_n(covered.begin() + w.Offset, w.Bytes.size(), 1);
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> places;
+  for (const Write& w : planned) places.push_back({w.Offset, static_cast<std::int64_t>(w.Bytes.size())});
+  if (file.Writes != places) {
+    const std::size_t n = std::min(file.Writes.size(), places.size());
+    std::size_t k = 0;
+    while (k < n && file.Writes[k] == places[k]) ++k;
+    const std::string landed = k < file.Writes.size() ? std::to_string(file.Writes[k].second) + " bytes at " +
+                                                            std::to_string(file.Writes[k].first)
+                                                      : "nothing";
+    const std::string wanted = k < places.size() ? std::string(planned[k].Part) + ", " +
+                                                       std::to_string(places[k].second) + " bytes at " +
+                                                       std::to_string(places[k].first)
+                                                 : "nothing";
+    return "write " + std::to_string(k) + " put " + landed + " where the plan has " + wanted;
+  }
+  if (after != expected) {
+    const auto differs = std::mismatch(after.begin(), after.end(), expected.begin());
+    const auto k = static_cast<std::size_t>(differs.first - after.begin());
+    return "byte " + std::to_string(k) + (covered[k] ? " is not what the save wrote there" : " outside every part changed");
+  }
+  return "";
+}
+
+// Loads `original`, optionally edits everything, saves, saves again without edits, and checks;
+// the first failed check ends the run.
 inline void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit, std::uint32_t editSeed) {
   SavefileState& s = out.State;
-  auto owned = std::make_unique<MemoryDevice>(original);
-  MemoryDevice& file = *owned;
+  auto owned = std::make_unique<LoggingDevice>(original);
+  LoggingDevice& file = *owned;
   s.File = std::move(owned);
   s.FileName = "memory.svg";
   RoundTripWindow window(s);
@@ -170,28 +280,36 @@ inline void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, boo
   out.LoadMessages = messages.Messages;
   if (messages.Messages.size() > 5) return fail("more than five messages in one load");
 
-  // Every loaded part lies inside the file, at a 32-bit offset, with a buffer of its size.
+  // Every loaded part lies inside the file, at a 32-bit offset, with a buffer of its size and a
+  // copy as read of the same bytes; a part not loaded keeps neither.
   struct Table {
     const char* name;
     bool loaded;
     std::int32_t offset;
     const std::vector<std::uint8_t>& buffer;
+    const std::vector<std::uint8_t>& asRead;
     std::int64_t size;
+    std::vector<std::uint8_t>& held;
   };
   const Table tables[] = {
-      {"Skills", s.SkillsLoaded, s.SkillsOffset, s.SkillsTable, kSkillsTableSize},
-      {"WeaponSkills", s.WeaponSkillsLoaded, s.WeaponSkillsOffset, s.WeaponSkillsTable, kWeaponSkillsTableSize},
-      {"Spells", s.SpellsLoaded, s.SpellsOffset, s.SpellsTable, kSpellsTableSize},
-      {"Equipment", s.EquipmentLoaded, s.EquipmentOffset, s.EquipmentTable,
-       static_cast<std::int64_t>(s.EquipmentCount) * kItemRecordSize},
+      {"Skills", s.SkillsLoaded, s.SkillsOffset, s.SkillsTable, s.SkillsTableAsRead, kSkillsTableSize,
+       window.Held.Skills},
+      {"WeaponSkills", s.WeaponSkillsLoaded, s.WeaponSkillsOffset, s.WeaponSkillsTable, s.WeaponSkillsTableAsRead,
+       kWeaponSkillsTableSize, window.Held.WeaponSkills},
+      {"Spells", s.SpellsLoaded, s.SpellsOffset, s.SpellsTable, s.SpellsTableAsRead, kSpellsTableSize,
+       window.Held.Spells},
+      {"Equipment", s.EquipmentLoaded, s.EquipmentOffset, s.EquipmentTable, s.EquipmentTableAsRead,
+       static_cast<std::int64_t>(s.EquipmentCount) * kItemRecordSize, window.Held.Equipment},
   };
   for (const Table& t : tables) {
     if (!t.loaded) {
-      if (!t.buffer.empty()) return fail(std::string(t.name) + ": buffer kept for a table that is not loaded");
+      if (!t.buffer.empty() || !t.asRead.empty()) return fail(std::string(t.name) + ": buffer kept for a table that is not loaded");
       continue;
     }
     if (t.offset < 0 || t.offset + t.size > size) return fail(std::string(t.name) + ": loaded outside the file");
     if (static_cast<std::int64_t>(t.buffer.size()) != t.size) return fail(std::string(t.name) + ": buffer of the wrong size");
+    t.held.assign(original.begin() + t.offset, original.begin() + t.offset + t.size);
+    if (t.asRead != t.held) return fail(std::string(t.name) + ": the copy as read is not what the file holds");
   }
   if (s.SpellsLoaded && s.SpellsOffset != s.SkillsOffset - kSpellsBeforeSkills) return fail("Spells not 756 bytes before Skills");
   if (s.EquipmentLoaded) {
@@ -215,55 +333,41 @@ inline void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, boo
   if (edit) EditEverything(s, editSeed);
   const SkillEntries expandedEntries = s.SkillsLoaded ? PresentEntries(s.SkillsTable) : SkillEntries{};
   messages.Messages.clear();
+  file.Writes.clear();
   lifecycle.SaveFile();
-  if (!messages.Messages.empty()) return fail("the save reported a failure: " + messages.Messages[0].Text);
-
   out.Saved = file.Bytes();
   const std::vector<std::uint8_t>& saved = out.Saved;
-  if (static_cast<std::int64_t>(saved.size()) != size) return fail("the save changed the file's size");
-
-  // Replaying the planned writes, in order, on the original gives the file byte for byte; bytes
-  // that no write covers stay as they were.
-  std::vector<std::uint8_t> expected = original;
-  std::vector<std::uint8_t> covered(original.size(), 0);
-  for (const Write& w : window.Planned) {
-    if (w.Offset < 0 || w.Offset + static_cast<std::int64_t>(w.Bytes.size()) > size) {
-      return fail(std::string(w.Part) + ": write outside the file");
-    }
-    std::copy(w.Bytes.begin(), w.Bytes.end(), expected.begin() + w.Offset);
-    std::fill_n(covered.begin() + w.Offset, w.Bytes.size(), 1);
-  }
-  if (saved != expected) {
-    const auto differs = std::mismatch(saved.begin(), saved.end(), expected.begin());
-    const auto k = static_cast<std::size_t>(differs.first - saved.begin());
-    return fail("byte " + std::to_string(k) +
-                (covered[k] ? " is not what the save wrote there" : " outside every part changed"));
+  if (std::string failure = CheckSave(original, saved, window.Planned, file, messages); !failure.empty()) {
+    return fail(failure);
   }
 
   // The compaction before the write kept every present entry.
-  if (s.SkillsLoaded) {
-    const Write* skills = nullptr;
-    for (const Write& w : window.Planned) {
-      if (std::string(w.Part) == "Skills") skills = &w;
-    }
-    if (skills == nullptr) return fail("Skills loaded but not written");
-    if (PresentEntries(skills->Bytes) != expandedEntries) return fail("Skills: the save lost an entry");
+  if (s.SkillsLoaded && PresentEntries(window.Collected.Skills) != expandedEntries) {
+    return fail("Skills: the save lost an entry");
   }
 
-  // Without edits, every part goes back with the bytes it was read with; only a Skills table that
-  // the game did not write (out of order, unknown numbers, untidy empty slots) may come back
-  // rearranged.
+  // Without edits, no table has a byte to write but a Skills table that the game did not write
+  // (out of order, unknown numbers, untidy empty slots), which may come back rearranged; and
+  // every block goes back with the bytes it was read with.
   if (!edit) {
+    const bool untidySkills =
+        s.SkillsLoaded && !IsCompactSkillsTable(std::vector<std::uint8_t>(
+                              original.begin() + s.SkillsOffset, original.begin() + s.SkillsOffset + kSkillsTableSize));
     for (const Write& w : window.Planned) {
-      const bool skills = std::string(w.Part) == "Skills";
-      if (skills && !IsCompactSkillsTable(std::vector<std::uint8_t>(original.begin() + w.Offset,
-                                                                    original.begin() + w.Offset + kSkillsTableSize))) {
-        continue;
-      }
+      if (untidySkills && std::string(w.Part) == "Skills") continue;
       if (!std::equal(w.Bytes.begin(), w.Bytes.end(), original.begin() + w.Offset)) {
         return fail(std::string(w.Part) + ": written back with other bytes than were read");
       }
     }
+  }
+
+  // A second save writes the blocks again and of the tables only what changed since the first.
+  window.Held = window.Collected;
+  messages.Messages.clear();
+  file.Writes.clear();
+  lifecycle.SaveFile();
+  if (std::string failure = CheckSave(saved, file.Bytes(), window.Planned, file, messages); !failure.empty()) {
+    return fail("second save: " + failure);
   }
 }
 

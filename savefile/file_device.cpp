@@ -84,6 +84,20 @@ class PosixFileDevice : public FileDevice {
     return ::fsync(fd_) == 0;
   }
 
+  std::int64_t Size() const override {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+  }
+
+  // The same file is the same inode on the same device. The path is followed through links, as
+  // the open followed it; a path that leads nowhere leads to no file.
+  bool IsFileAt(const std::string& path) const override {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd_, &held) != 0 || path.empty() || ::stat(path.c_str(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  }
+
  private:
   int fd_;
   bool writable_;

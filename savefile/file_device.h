@@ -22,6 +22,13 @@ class FileDevice {
   virtual std::int64_t Write(const void* buffer, std::int64_t n) = 0;
   // Flushes written data to the disk; false on failure.
   virtual bool Sync() = 0;
+  // Whether the path still leads to the file this device works on: false once another program
+  // has removed the file or put another one in its place. A device that is no file is always at
+  // its path.
+  virtual bool IsFileAt(const std::string& /*path*/) const { return true; }
+  // The file's current size in bytes, which another program may have changed; -1 when the device
+  // cannot tell.
+  virtual std::int64_t Size() const { return -1; }
 };
 
 // Opens an existing regular file (links followed) for reading and writing, never creating it,
@@ -42,6 +49,7 @@ class MemoryDevice : public FileDevice {
   std::int64_t Read(void* buffer, std::int64_t n) override;
   std::int64_t Write(const void* buffer, std::int64_t n) override;
   bool Sync() override { return true; }
+  std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   std::vector<std::uint8_t>& Bytes() { return bytes_; }
 

@@ -2,8 +2,10 @@
 // writing them back in place, reloading and closing.
 #include "savefile/lifecycle.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
+#include <span>
 
 #include "savefile/blocks.h"
 #include "savefile/equipment.h"
@@ -12,15 +14,43 @@
 namespace tovarin {
 namespace {
 
-// Reads one table at its offset into its buffer; a failed read or a failed allocation leaves the
-// table unloaded with its buffer released.
-bool LoadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::vector<std::uint8_t>& buffer) {
+// Reads one table at its offset into its buffer and keeps a copy as read; a failed read or a
+// failed allocation leaves the table unloaded with both released.
+bool LoadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::vector<std::uint8_t>& buffer,
+               std::vector<std::uint8_t>& asRead) {
   try {
-    return ReadTable(file, offset, size, buffer);
+    if (ReadTable(file, offset, size, buffer)) {
+      asRead = buffer;
+      return true;
+    }
   } catch (const std::bad_alloc&) {
-    std::vector<std::uint8_t>().swap(buffer);
-    return false;
   }
+  std::vector<std::uint8_t>().swap(buffer);
+  std::vector<std::uint8_t>().swap(asRead);
+  return false;
+}
+
+// The first `count` bytes of a buffer, or all of it when it is shorter.
+std::span<const std::uint8_t> Head(const std::vector<std::uint8_t>& buffer, std::size_t count) {
+  return std::span<const std::uint8_t>(buffer).first(std::min(count, buffer.size()));
+}
+
+// After a save that wrote everything, each loaded table's copy as read becomes its bytes as now
+// written, so the next save writes only what changes after it.
+void KeepWrittenTables(SavefileState& state) {
+  auto keep = [](bool loaded, const std::vector<std::uint8_t>& table, std::vector<std::uint8_t>& asRead) {
+    if (!loaded) return;
+    try {
+      asRead.assign(table.begin(), table.end());
+    } catch (const std::bad_alloc&) {
+      // Without a copy the next save writes the whole table, as it was read to be written.
+      std::vector<std::uint8_t>().swap(asRead);
+    }
+  };
+  keep(state.SkillsLoaded, state.SkillsTable, state.SkillsTableAsRead);
+  keep(state.WeaponSkillsLoaded, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead);
+  keep(state.SpellsLoaded, state.SpellsTable, state.SpellsTableAsRead);
+  keep(state.EquipmentLoaded, state.EquipmentTable, state.EquipmentTableAsRead);
 }
 
 }  // namespace
@@ -80,21 +110,25 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
   state.EquipmentCount = 0;
 
   if (LocateSkillsTable(file, state, messages)) {
-    state.SkillsLoaded = LoadTable(file, state.SkillsOffset, kSkillsTableSize, state.SkillsTable);
+    state.SkillsLoaded =
+        LoadTable(file, state.SkillsOffset, kSkillsTableSize, state.SkillsTable, state.SkillsTableAsRead);
   }
   if (LocateWeaponSkillsTable(file, state, messages)) {
     state.WeaponSkillsLoaded =
-        LoadTable(file, state.WeaponSkillsOffset, kWeaponSkillsTableSize, state.WeaponSkillsTable);
+        LoadTable(file, state.WeaponSkillsOffset, kWeaponSkillsTableSize, state.WeaponSkillsTable,
+                  state.WeaponSkillsTableAsRead);
   }
   if (state.BackgroundLoaded && LocateSpellsTable(state, messages)) {
-    state.SpellsLoaded = LoadTable(file, state.SpellsOffset, kSpellsTableSize, state.SpellsTable);
+    state.SpellsLoaded =
+        LoadTable(file, state.SpellsOffset, kSpellsTableSize, state.SpellsTable, state.SpellsTableAsRead);
   }
   if (state.SkillsLoaded && LocateEquipmentTable(file, state, messages)) {
     state.EquipmentCount = CountEquipmentTable(file, state, messages);
     if (state.EquipmentCount >= 1) {
       state.EquipmentLoaded =
           LoadTable(file, state.EquipmentOffset,
-                    static_cast<std::int64_t>(state.EquipmentCount) * kItemRecordSize, state.EquipmentTable);
+                    static_cast<std::int64_t>(state.EquipmentCount) * kItemRecordSize, state.EquipmentTable,
+                    state.EquipmentTableAsRead);
     }
   }
 
@@ -111,8 +145,16 @@ bool WriteAll(SavefileState& state) {
   auto block = [&](bool loaded, const auto& b) {
     if (loaded && !WriteBlock(file, b)) ok = false;
   };
-  auto table = [&](bool loaded, std::int32_t offset, const std::vector<std::uint8_t>& buffer) {
-    if (loaded && !WriteTable(file, offset, buffer)) ok = false;
+  // A table writes only the bytes that differ from its copy as read: where it overlaps a block or
+  // another table, the bytes it did not change stay as that part wrote them. A table that the file
+  // no longer holds in full (another program cut the file short) is not saved, even when none of
+  // its changed bytes lie beyond the end.
+  auto table = [&](bool loaded, std::int32_t offset, std::span<const std::uint8_t> buffer,
+                   std::span<const std::uint8_t> asRead, std::size_t length) {
+    if (!loaded) return;
+    if (!WriteChangedBytes(file, offset, buffer, asRead)) ok = false;
+    const std::int64_t size = file.Size();
+    if (size >= 0 && offset + static_cast<std::int64_t>(length) > size) ok = false;
   };
   block(state.ElapsedTimeLoaded, state.ElapsedTime);
   block(state.BackgroundLoaded, state.Background);
@@ -123,13 +165,20 @@ bool WriteAll(SavefileState& state) {
   block(state.NonIntrinsicsLoaded, state.NonIntrinsics);
   block(state.CorruptionEffectsLoaded, state.CorruptionEffects);
   block(state.AchievementsLoaded, state.Achievements);
-  table(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable);
-  // Spells before Skills: the 12 bytes they share end up holding the Skills table's copy.
-  table(state.SpellsLoaded, state.SpellsOffset, state.SpellsTable);
-  table(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable);
-  table(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable);
+  table(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead,
+        state.WeaponSkillsTable.size());
+  // The last 12 bytes of the Spells table are the first 12 of the Skills table. While the Skills
+  // table is loaded it alone writes them, after the Spells table, so they hold its copy.
+  const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
+  table(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
+        Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
+  table(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead, state.SkillsTable.size());
+  table(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
+        state.EquipmentTable.size());
   block(state.ExplorationLoaded, state.Exploration);
   if (!file.Sync()) ok = false;
+  // After a failed save the copies stay as they were, so that a retry writes every change again.
+  if (ok) KeepWrittenTables(state);
   return ok;
 }
 
@@ -193,7 +242,9 @@ void Lifecycle::SaveFile() {
   const int page = window_.ActivePage();
   window_.HidePages();
   window_.CollectAll();
-  const bool saved = WriteAll(state_);
+  // When another program has replaced or removed the file, the one held is no longer the one the
+  // path leads to: nothing is written into it, and the edits stay in memory.
+  const bool saved = state_.File->IsFileAt(state_.FileName) && WriteAll(state_);
   window_.DisplayAll();
   window_.SetActivePage(page);
   window_.ShowPages();

@@ -64,8 +64,10 @@ bool OpenFileReadWrite(SavefileState& state, const std::string& path, MessageSin
 bool CheckVersion(SavefileState& state, MessageSink& messages);
 // Reads the name, the ten blocks and the four tables, in order, with status texts and messages.
 void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages);
-// Writes every loaded block and table in order, then syncs. False when any seek, write or sync
-// failed; everything that could be written was written.
+// Writes every loaded block and table in order, then syncs. Blocks are written whole; a table
+// writes only the bytes in which it differs from its copy as read (SavefileState), and after a
+// save that fully succeeded each copy becomes its table's bytes. False when any seek, write or
+// sync failed; everything that could be written was written, and the copies are kept as they were.
 bool WriteAll(SavefileState& state);
 
 class Lifecycle {
@@ -80,7 +82,10 @@ class Lifecycle {
   void OpenWithDialog();
   void MenuItemOpenClick();  // OpenWithDialog, then LoadFile when a file is open
   void LoadFile();
-  void SaveFile();  // reports a failed write with the save-failure message
+  // Reports a failed write with the save-failure message. When the path no longer leads to the
+  // file held (another program replaced or removed it), nothing is written and the same message
+  // is shown.
+  void SaveFile();
   void Reload();    // keeps the active page
   void CloseFile();
 

@@ -54,6 +54,10 @@ void SavefileState::ReleaseTables() {
   Release(WeaponSkillsTable);
   Release(SpellsTable);
   Release(EquipmentTable);
+  Release(SkillsTableAsRead);
+  Release(WeaponSkillsTableAsRead);
+  Release(SpellsTableAsRead);
+  Release(EquipmentTableAsRead);
   SkillsLoaded = WeaponSkillsLoaded = SpellsLoaded = EquipmentLoaded = false;
 }
 

@@ -67,11 +67,20 @@ struct SavefileState {
   std::vector<std::uint8_t> SpellsTable;         // 768 bytes
   std::vector<std::uint8_t> EquipmentTable;      // 152 x EquipmentCount bytes
 
+  // Each table's bytes as the file held them for it: as read at the last load, then as written by
+  // the last successful save. A save writes only the bytes in which a table differs from its copy,
+  // so a table that overlaps a block or another table cannot undo an edit there with bytes it
+  // merely read. Each is empty while its table is not loaded.
+  std::vector<std::uint8_t> SkillsTableAsRead;
+  std::vector<std::uint8_t> WeaponSkillsTableAsRead;
+  std::vector<std::uint8_t> SpellsTableAsRead;
+  std::vector<std::uint8_t> EquipmentTableAsRead;
+
   bool IsOpen() const { return File != nullptr; }
   std::string CharacterName() const { return CharacterNameOf(NameBuffer); }
   bool& Loaded(DataPart part);
   bool Loaded(DataPart part) const;
-  // Frees every table buffer and clears the table flags.
+  // Frees every table buffer, with its copy as read, and clears the table flags.
   void ReleaseTables();
 };
 

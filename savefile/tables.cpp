@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 #include "savefile/le.h"
 
@@ -243,6 +244,28 @@ bool WriteTable(FileDevice& file, std::int64_t offset, std::span<const std::uint
     put += n;
   }
   return put == size;
+}
+
+bool WriteChangedBytes(FileDevice& file, std::int64_t offset, std::span<const std::uint8_t> table,
+                       std::span<const std::uint8_t> asRead) {
+  if (offset < 0) return false;
+  if (asRead.size() != table.size()) return WriteTable(file, offset, table);
+  bool ok = true;
+  auto at = table.begin();
+  auto was = asRead.begin();
+  while (true) {
+    std::tie(at, was) = std::mismatch(at, table.end(), was, asRead.end());
+    if (at == table.end()) break;
+    const auto runStart = at;
+    while (at != table.end() && *at != *was) {
+      ++at;
+      ++was;
+    }
+    const auto start = static_cast<std::size_t>(runStart - table.begin());
+    const auto length = static_cast<std::size_t>(at - runStart);
+    if (!WriteTable(file, offset + static_cast<std::int64_t>(start), table.subspan(start, length))) ok = false;
+  }
+  return ok;
 }
 
 // Moves every present entry to the slot of its own skill number, from the last slot down. An

@@ -121,6 +121,12 @@ std::int64_t FindWeaponSkillsPattern(FileDevice& file);
 bool ReadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::vector<std::uint8_t>& buffer);
 // Writes the buffer at offset when the seek lands there; true when every byte was written.
 bool WriteTable(FileDevice& file, std::int64_t offset, std::span<const std::uint8_t> buffer);
+// Writes only the runs of bytes in which the table differs from its copy as read: each maximal
+// run of differing bytes at offset + its place in the table, so the bytes the table did not
+// change stay as they are in the file. A copy of another size says nothing about the file, and
+// the whole table is written. Every run is tried; true when each was written in full.
+bool WriteChangedBytes(FileDevice& file, std::int64_t offset, std::span<const std::uint8_t> table,
+                       std::span<const std::uint8_t> asRead);
 
 // Compact (present skills first, ascending) to expanded (slot k = skill k) and back.
 // Never writes outside slots 0..40 and never destroys an entry.

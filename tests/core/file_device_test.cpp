@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <utility>
 
 #include "tests/fixtures.h"
 
@@ -105,7 +106,9 @@ TEST(FileDevice, FileShortenedWhileOpenIsNeverExtended) {
   TempFile file(Counting(1000));
   auto device = OpenExclusiveReadWrite(file.Path());
   ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->Size(), 1000);
   ASSERT_EQ(::truncate(file.Path().c_str(), 500), 0);
+  EXPECT_EQ(device->Size(), 500);
   const std::uint8_t patch[20] = {};
   EXPECT_EQ(device->Seek(490), 490);
   EXPECT_EQ(device->Write(patch, 20), 10);
@@ -117,12 +120,48 @@ TEST(FileDevice, FileShortenedWhileOpenIsNeverExtended) {
   EXPECT_EQ(std::filesystem::file_size(file.Path()), 500u);
 }
 
+// Whether a path still leads to the file a device holds: through links yes, once another program
+// has put a new file in its place or removed it no.
+TEST(FileDevice, KnowsWhetherAPathStillLeadsToItsFile) {
+  TempFile file(Counting(100));
+  const std::filesystem::path dir = std::filesystem::path(file.Path()).parent_path();
+  const std::string symlink = (dir / "symlink.svg").string();
+  ASSERT_EQ(::symlink(file.Path().c_str(), symlink.c_str()), 0);
+  const std::string hardLink = (dir / "hardlink.svg").string();
+  ASSERT_EQ(::link(file.Path().c_str(), hardLink.c_str()), 0);
+  const std::string other = (dir / "other.svg").string();
+  std::filesystem::copy_file(file.Path(), other);
+
+  auto device = OpenExclusiveReadWrite(symlink);
+  ASSERT_NE(device, nullptr);
+  const std::pair<std::string, bool> cases[] = {
+      {file.Path(), true}, {symlink, true}, {hardLink, true}, {other, false},
+      {(dir / "missing.svg").string(), false}, {dir.string(), false}, {"", false},
+  };
+  for (const auto& [path, same] : cases) EXPECT_EQ(device->IsFileAt(path), same) << path;
+
+  // Replaced by renaming another file over it, then removed.
+  const std::string moved = (dir / "moved.svg").string();
+  ASSERT_EQ(::rename(file.Path().c_str(), moved.c_str()), 0);
+  ASSERT_EQ(::rename(other.c_str(), file.Path().c_str()), 0);
+  EXPECT_FALSE(device->IsFileAt(file.Path()));
+  EXPECT_FALSE(device->IsFileAt(symlink));
+  EXPECT_TRUE(device->IsFileAt(moved));
+  ASSERT_EQ(::unlink(moved.c_str()), 0);
+  ASSERT_EQ(::unlink(hardLink.c_str()), 0);
+  EXPECT_FALSE(device->IsFileAt(moved));
+  EXPECT_FALSE(device->IsFileAt(hardLink));
+
+  EXPECT_TRUE(MemoryDevice(Counting(10)).IsFileAt("anything.svg"));
+}
+
 TEST(MemoryDevice, FollowsTheSameRules) {
   MemoryDevice device(Counting(10));
   std::uint8_t buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(device.Seek(6), 6);
   EXPECT_EQ(device.Write(buffer, 8), 4);
   EXPECT_EQ(device.Bytes().size(), 10u);
+  EXPECT_EQ(device.Size(), 10);
   EXPECT_EQ(device.Bytes()[9], 4);
   EXPECT_EQ(device.Seek(20), 20);
   EXPECT_EQ(device.Read(buffer, 8), 0);

@@ -86,12 +86,14 @@ class FaultyDevice : public MemoryDevice {
     if (position_ == ThrowOnReadAt) throw std::bad_alloc();
     return MemoryDevice::Read(buffer, n);
   }
-  // Writes until the budget is spent, then fails.
+  // Writes until the budget is spent, then fails. Logs each write that lands (offset, length).
   std::int64_t Write(const void* buffer, std::int64_t n) override {
     if (WriteBudget <= 0) return -1;
     const std::int64_t allowed = std::min(n, WriteBudget);
     const std::int64_t written = MemoryDevice::Write(buffer, allowed);
     WriteBudget -= written;
+    Writes.push_back({position_, written});
+    position_ += written;
     return written;
   }
   bool Sync() override { return SyncWorks; }
@@ -99,6 +101,7 @@ class FaultyDevice : public MemoryDevice {
   std::int64_t ThrowOnReadAt = -1;
   std::int64_t WriteBudget = std::int64_t{1} << 40;
   bool SyncWorks = true;
+  std::vector<std::pair<std::int64_t, std::int64_t>> Writes;
 
  private:
   std::int64_t position_ = 0;
@@ -410,6 +413,82 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
   EXPECT_EQ(s.state.EquipmentCount, 17);
 }
 
+// A table writes back only the bytes that differ from what the file held for it: as read, then
+// as the last successful save wrote it. The blocks end at 34128, before every table.
+TEST(Lifecycle, TablesWriteOnlyTheBytesChangedSinceTheLastSave) {
+  Session s;
+  FaultyDevice& device = LoadDevice(s, TypicalSavefile().Build());
+  ASSERT_TRUE(s.messages.Messages.empty());
+  auto tableWrites = [&] {
+    std::vector<std::pair<std::int64_t, std::int64_t>> writes;
+    for (const auto& w : device.Writes) {
+      if (w.first >= 34128) writes.push_back(w);
+    }
+    device.Writes.clear();
+    return writes;
+  };
+  using Writes = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(tableWrites(), Writes{});
+
+  WeaponSkill(s.state.WeaponSkillsTable, 3).SetWeaponSkillLevel(2);  // was 1
+  Spell(s.state.SpellsTable, 4).SetKnowledge(5);                     // was 0
+  s.state.SkillsTable[16] = 99;                                       // slot 0's value
+  Item(s.state.EquipmentTable, 2).Set(ItemField::Instances, 300);    // was 1: two bytes change
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  EXPECT_EQ(tableWrites(), (Writes{{kWeaponSkills + 3 * 72, 1}, {kSpells + 4 * 16 + 8, 1}, {kSkills + 16, 1},
+                                   {kEquipment + 2 * 152 + 116, 2}}));
+  EXPECT_EQ(GetI32(device.Bytes().data() + kEquipment + 2 * 152 + 116), 300);
+
+  // Saved once, written once.
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(tableWrites(), Writes{});
+
+  // A save that fails keeps what it could not write for the next one.
+  s.state.SkillsTable[16] = 98;
+  device.WriteBudget = 0;
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(s.messages.Messages.size(), 1u);
+  device.WriteBudget = std::int64_t{1} << 40;
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(tableWrites(), (Writes{{kSkills + 16, 1}}));
+  EXPECT_EQ(device.Bytes()[kSkills + 16], 98);
+}
+
+// The last 12 bytes of the Spells table are the first 12 of the Skills table: while the Skills
+// table is loaded, the file holds its copy of them after a save, whichever table changed them.
+TEST(Lifecycle, TheBytesSpellsShareWithSkillsHoldTheSkillsTablesCopy) {
+  struct Case {
+    const char* what;
+    bool skillsReadable;
+    bool editSkills;
+    bool editSpells;
+  };
+  const Case cases[] = {
+      {"skill slot 0 changed", true, true, false},
+      {"the Spells table's copy changed", true, false, true},
+      {"both changed", true, true, true},
+      {"Skills table not loaded: the Spells table's copy is written", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    FaultyDevice& device = LoadDevice(s, TypicalSavefile().Build(), [&](FaultyDevice& d) {
+      if (!c.skillsReadable) d.FailSeekAt.insert(kSkills);
+    });
+    ASSERT_EQ(s.state.SkillsLoaded, c.skillsReadable);
+    ASSERT_TRUE(s.state.SpellsLoaded);
+    if (c.editSkills) std::fill_n(s.state.SkillsTable.begin() + 5, 6, 0x11);
+    if (c.editSpells) std::fill_n(s.state.SpellsTable.begin() + 756 + 2, 6, 0x22);
+    s.lifecycle.SaveFile();
+    const auto& owner = c.skillsReadable ? s.state.SkillsTable : s.state.SpellsTable;
+    const auto first = owner.begin() + (c.skillsReadable ? 0 : 756);
+    EXPECT_TRUE(std::equal(first, first + 12, device.Bytes().begin() + kSkills));
+  }
+}
+
 TEST(Lifecycle, FailedWritesAreReportedAndEverythingElseIsStillWritten) {
   struct Case {
     const char* what;
@@ -417,7 +496,8 @@ TEST(Lifecycle, FailedWritesAreReportedAndEverythingElseIsStillWritten) {
   };
   const Case cases[] = {
       {"device fails after 100 bytes", [](FaultyDevice& d) { d.WriteBudget = 100; }},
-      {"seek to the Skills table fails", [](FaultyDevice& d) { d.FailSeekAt.insert(kSkills); }},
+      // The Skills table writes only its changed byte, slot 0's value.
+      {"seek to the Skills table's changed byte fails", [](FaultyDevice& d) { d.FailSeekAt.insert(kSkills + 16); }},
       {"sync fails", [](FaultyDevice& d) { d.SyncWorks = false; }},
   };
   for (std::size_t index = 0; index < std::size(cases); ++index) {
@@ -441,6 +521,15 @@ TEST(Lifecycle, FailedWritesAreReportedAndEverythingElseIsStillWritten) {
       EXPECT_EQ(GetI32(device.Bytes().data() + 14816), 33) << c.what;
       EXPECT_EQ(GetI32(device.Bytes().data() + 14728), 44) << c.what;
     }
+    // Once the cause is mended, saving again writes every edit, the table's included.
+    device.WriteBudget = std::int64_t{1} << 40;
+    device.FailSeekAt.clear();
+    device.SyncWorks = true;
+    s.messages.Messages.clear();
+    s.lifecycle.SaveFile();
+    EXPECT_TRUE(s.messages.Messages.empty()) << c.what;
+    EXPECT_EQ(GetI32(device.Bytes().data() + 14816), 33) << c.what;
+    EXPECT_EQ(device.Bytes()[kSkills + 16], 99) << c.what;
   }
   SavefileState none;
   EXPECT_FALSE(WriteAll(none));
@@ -470,13 +559,21 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
   EXPECT_EQ(s.Texts(), (std::vector<std::string>{texts::SkillsNotFound().Text, texts::WeaponSkillsNotFound().Text,
                                                  texts::SpellsNotFound().Text, texts::PartNotLoaded().Text}));
 
-  // Removed while open: the open file still works and closes cleanly.
+  // Removed while open: a save would go into a file no path leads to, so it writes nothing and
+  // says so; the file held still reads and closes cleanly.
   ASSERT_EQ(::unlink(file.Path().c_str()), 0);
   s.messages.Messages.clear();
+  s.window.Steps.clear();
+  s.state.Stats.HP = 4321;
   s.lifecycle.SaveFile();
-  EXPECT_TRUE(s.messages.Messages.empty());
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file " + file.Path()});
+  EXPECT_EQ(s.window.Steps, (std::vector<std::string>{"Busy", "HidePages", "CollectAll", "DisplayAll",
+                                                      "SetActivePage " + std::to_string(s.window.ActivePage()),
+                                                      "ShowPages", "Idle"}));
+  EXPECT_EQ(s.state.Stats.HP, 4321);
   s.lifecycle.Reload();
   EXPECT_TRUE(s.state.StatsLoaded);
+  EXPECT_EQ(s.state.Stats.HP, 1234);
   s.lifecycle.FormClose();
   EXPECT_FALSE(s.state.IsOpen());
 }

@@ -523,12 +523,11 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
   }
 }
 
-// FOUND, NOT FIXED: in a file where the Equipment locator takes three stamps among the fixed
-// blocks (the search starts at 32768, the blocks end at 34128), the Equipment table overlaps
-// them. A save writes the blocks first and the Equipment table afterwards with the bytes it read,
-// so an edit of an overlapped field (Age at 33404 here) is silently undone. Enable once the load
-// keeps the parts it loads apart (or the save writes only what changed).
-TEST(Robustness, DISABLED_EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
+// In a file where the Equipment locator takes three stamps among the fixed blocks (the search
+// starts at 32768, the blocks end at 34128), the Equipment table overlaps them. The save writes
+// the blocks first and then only the table bytes that changed, so an edit of an overlapped field
+// (Age at 33404 here) is not undone by the bytes the table merely read.
+TEST(Robustness, EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
   SavefileBuilder b = TypicalSavefile();
   b.Equipment(33100, 123, std::vector<test::ItemSpec>(10));  // 33100 to 34620, over the blocks
   TempFile file(b.Build());
@@ -543,12 +542,40 @@ TEST(Robustness, DISABLED_EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
   EXPECT_EQ(GetI32(file.Read().data() + 33404), 99);
 }
 
-// FOUND, NOT FIXED: another program (the game saving again) writes a new file and renames it over
-// the path while the editor holds the old one. The editor's save goes into the old file, which no
-// path leads to any more, and reports success: the player's edits are lost without a word. The
-// save should say "I couldn't save the file ..." (and leave the new file alone) when the path no
-// longer leads to the file it holds. Enable once it does.
-TEST(Robustness, DISABLED_SaveIntoAFileReplacedByAnotherProgramIsReported) {
+// Tables overlap each other the same way: here the Equipment table lies over part of the Spells
+// table. An edit on either side of the overlap is saved, whichever table is written later, and a
+// second save changes nothing.
+TEST(Robustness, EditsOfTablesThatOverlapEachOtherAreSaved) {
+  constexpr std::int64_t kSpells = kSkills - 756;
+  constexpr std::int64_t kItems = kSpells - 2 * 152;  // five items, 44458 to 45218
+  SavefileBuilder b = TypicalSavefile();
+  b.Bytes(kEquipment, std::vector<std::uint8_t>(17 * 152, 0));  // the typical items go
+  b.Equipment(kItems, 123, std::vector<test::ItemSpec>(5));
+  TempFile file(b.Build());
+  Session s;
+  s.lifecycle.FormCreate({file.Path()});
+  ASSERT_TRUE(s.messages.Messages.empty());
+  ASSERT_EQ(s.state.EquipmentOffset, kItems);
+  ASSERT_EQ(s.state.EquipmentCount, 5);
+  ASSERT_TRUE(s.state.SpellsLoaded);
+
+  Spell(s.state.SpellsTable, 10).SetKnowledge(777);              // inside item 3
+  Item(s.state.EquipmentTable, 4).Set(ItemField::Instances, 5);  // inside spell 26
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  const auto saved = file.Read();
+  EXPECT_EQ(GetI32(saved.data() + kSpells + 10 * 16 + 8), 777);
+  EXPECT_EQ(GetI32(saved.data() + kItems + 4 * 152 + 116), 5);
+
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(file.Read(), saved);
+}
+
+// Another program (the game saving again) writes a new file and renames it over the path while
+// the editor holds the old one. A save there would go into the old file, which no path leads to
+// any more: instead it says "I couldn't save the file ...", leaves the new file alone and keeps
+// the edits in memory.
+TEST(Robustness, SaveIntoAFileReplacedByAnotherProgramIsReported) {
   const auto original = TypicalSavefile().Build();
   TempFile file(original);
   Session s;
@@ -569,6 +596,7 @@ TEST(Robustness, DISABLED_SaveIntoAFileReplacedByAnotherProgramIsReported) {
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file " + file.Path()});
   EXPECT_EQ(file.Read(), newer);
+  EXPECT_EQ(s.state.Stats.HP, 999);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <random>
+#include <utility>
 
 #include "savefile/le.h"
 #include "tests/fixtures.h"
@@ -324,6 +326,70 @@ TEST(TableIo, ReadsExactlyOrReleases) {
   EXPECT_EQ(file.Bytes().size(), 1000u);
   EXPECT_EQ(file.Bytes()[999], 0xEE);
   EXPECT_EQ(file.Bytes()[979], 979 % 256);
+}
+
+// Logs every write (offset, length); a seek to a chosen offset misses.
+class LoggingDevice : public MemoryDevice {
+ public:
+  using MemoryDevice::MemoryDevice;
+  std::int64_t Seek(std::int64_t offset) override {
+    position_ = offset;
+    return offset == MissAt ? offset - 1 : MemoryDevice::Seek(offset);
+  }
+  std::int64_t Write(const void* buffer, std::int64_t n) override {
+    Writes.push_back({position_, n});
+    return MemoryDevice::Write(buffer, n);
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> Writes;
+  std::int64_t MissAt = -1;
+
+ private:
+  std::int64_t position_ = 0;
+};
+
+TEST(TableIo, WritesOnlyTheRunsThatChanged) {
+  using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> changed;  // places in the 40-byte table
+    std::size_t asReadSize;
+    Runs writes;  // file offset, length
+    std::int64_t missAt = -1;
+  };
+  std::vector<std::size_t> every(40);
+  std::iota(every.begin(), every.end(), std::size_t{0});
+  const Case cases[] = {
+      {"nothing changed", {}, 40, {}},
+      {"one byte", {7}, 40, {{107, 1}}},
+      {"first and last bytes", {0, 39}, 40, {{100, 1}, {139, 1}}},
+      {"two runs", {3, 4, 5, 9, 10}, 40, {{103, 3}, {109, 2}}},
+      {"everything", every, 40, {{100, 40}}},
+      {"no copy: the whole table", {5}, 0, {{100, 40}}},
+      {"a missed seek skips its run only", {3, 9}, 40, {{109, 1}}, 103},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> file(200);
+    for (std::size_t k = 0; k < file.size(); ++k) file[k] = static_cast<std::uint8_t>(k);
+    std::vector<std::uint8_t> asRead(file.begin() + 100, file.begin() + 140);
+    std::vector<std::uint8_t> table = asRead;
+    for (const std::size_t k : c.changed) table[k] ^= 0x5A;
+    asRead.resize(c.asReadSize);
+    LoggingDevice device(file);
+    device.MissAt = c.missAt;
+    EXPECT_EQ(WriteChangedBytes(device, 100, table, asRead), c.missAt < 0);
+    EXPECT_EQ(device.Writes, c.writes);
+    // The table's bytes land where they were written; every other byte stays.
+    std::vector<std::uint8_t> expected = file;
+    for (const auto& [at, length] : c.writes) {
+      std::copy_n(table.begin() + (at - 100), length, expected.begin() + at);
+    }
+    EXPECT_EQ(device.Bytes(), expected);
+  }
+  LoggingDevice device(std::vector<std::uint8_t>(200));
+  const std::vector<std::uint8_t> one = {1};
+  EXPECT_FALSE(WriteChangedBytes(device, -1, one, std::vector<std::uint8_t>{0}));
+  EXPECT_TRUE(device.Writes.empty());
 }
 
 TEST(TableEntries, FieldsSitWhereTheGameKeepsThem) {
