@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/inspect.h"
+#include "cli/json_report.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

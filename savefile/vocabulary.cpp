@@ -122,56 +122,12 @@ const std::array<std::string_view, 47> kSpellNames = {{
     "Acid Ball / Rain of Sorrow",  // 2E
 }};
 
-// By spell code: the Equipment page's spellbook list. Only 0x2C is worded differently.
-const std::array<std::string_view, 47> kSpellbookNames = {{
-    "Magic Missile / Minor Punishment",  // 00
-    "Lightning Bolt / Divine Wrath",  // 01
-    "Identify / Enlightenment",  // 02
-    "Light",  // 03
-    "Darkness",  // 04
-    "Cure Light Wounds",  // 05
-    "Knock / Divine Key",  // 06
-    "Disarm Trap",  // 07
-    "Fireball / Major Punishment",  // 08
-    "Bless",  // 09
-    "Slow Monster",  // 0A
-    "Calm Monster",  // 0B
-    "Cure Serious Wounds",  // 0C
-    "Cure Critical Wounds",  // 0D
-    "Heal",  // 0E
-    "Cure Disease",  // 0F
-    "Neutralize Poison",  // 10
-    "Invisibility / Veil of the Gods",  // 11
-    "Destroy Undead / Dispel Undead",  // 12
-    "Slow Poison",  // 13
-    "Teleportation / Ethereal Bridge",  // 14
-    "Remove Curse",  // 15
-    "Greater Identify / Greater Enlightenment",  // 16
-    "Earthquake",  // 17
-    "Revelation",  // 18
-    "Know Alignment",  // 19
-    "Create Item / Divine Favour",  // 1A
-    "Summon Monsters",  // 1B
-    "Petrification",  // 1C
-    "Frost Bolt / Nether Bolt",  // 1D
-    "Acid Bolt",  // 1E
-    "Fire Bolt / Hellish Flames",  // 1F
-    "Strength of Atlas / Lordly Might",  // 20
-    "Magic Lock / Seal of the Spheres",  // 21
-    "Improved Fireball / Invoked Devastation",  // 22
-    "Farsight",  // 23
-    "Web",  // 24
-    "Stun Ray / Lesser Divine Touch",  // 25
-    "Death Ray / Greater Divine Touch",  // 26
-    "Magic Map / Knowledge of Ancients",  // 27
-    "Mystic Shovel / Divine Digger",  // 28
-    "Burning Hands / Baptism of Fire",  // 29
-    "Wish / Divine Intervention",  // 2A
-    "Scare Monster / Holy Awe",  // 2B
-    "Ice Ball / Freezing Fury",  // 2C
-    "Lightning Ball / Heavenly Fury",  // 2D
-    "Acid Ball / Rain of Sorrow",  // 2E
-}};
+// By spell code: the Equipment page's spellbook list. It words spell 0x2C differently.
+const std::array<std::string_view, 47> kSpellbookNames = [] {
+  std::array<std::string_view, 47> names = kSpellNames;
+  names[0x2C] = "Ice Ball / Freezing Fury";
+  return names;
+}();
 
 const std::array<std::string_view, 9> kAttributeNames = {{
     "Strength", "Learning", "Willpower", "Dexterity", "Toughness", "Charisma", "Appearance", "Mana", "Perception",

@@ -1,4 +1,4 @@
-#include "cli/inspect.h"
+#include "cli/json_report.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // tovarin-inspect: the document it prints, its messages and its exit codes.
-#include "cli/inspect.h"
+#include "cli/json_report.h"
 
 #include <gtest/gtest.h>
 
