@@ -16,6 +16,24 @@ namespace {
 // Largest single transfer handed to the kernel at once.
 constexpr std::int64_t kMaxChunk = std::int64_t{1} << 30;
 
+// Moves n bytes at file position `at` through pread or pwrite (io(done, chunk, position)), in
+// chunks, going on after an interruption. Returns the count moved, -1 when nothing could be.
+template <class Io> std::int64_t TransferAt(Io io, std::int64_t at, std::int64_t n) {
+  std::int64_t done = 0;
+  while (done < n) {
+    const std::int64_t chunk = std::min(n - done, kMaxChunk);
+    const ssize_t moved = io(done, static_cast<std::size_t>(chunk), static_cast<off_t>(at + done));
+    if (moved < 0) {
+      if (errno == EINTR) continue;
+      if (done == 0) return -1;
+      break;
+    }
+    if (moved == 0) break;
+    done += moved;
+  }
+  return done;
+}
+
 class PosixFileDevice : public FileDevice {
  public:
   PosixFileDevice(int fd, bool writable) : fd_(fd), writable_(writable) {}
@@ -34,19 +52,10 @@ class PosixFileDevice : public FileDevice {
   std::int64_t Read(void* buffer, std::int64_t n) override {
     if (n <= 0) return 0;
     auto* out = static_cast<std::uint8_t*>(buffer);
-    std::int64_t done = 0;
-    while (done < n) {
-      const std::int64_t chunk = std::min(n - done, kMaxChunk);
-      const ssize_t got = ::pread(fd_, out + done, static_cast<std::size_t>(chunk),
-                                  static_cast<off_t>(position_ + done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        if (done == 0) return -1;
-        break;
-      }
-      if (got == 0) break;
-      done += got;
-    }
+    const std::int64_t done = TransferAt(
+        [&](std::int64_t at, std::size_t chunk, off_t position) { return ::pread(fd_, out + at, chunk, position); },
+        position_, n);
+    if (done < 0) return -1;
     position_ += done;
     return done;
   }
@@ -56,25 +65,15 @@ class PosixFileDevice : public FileDevice {
     if (n <= 0) return 0;
     // Only the bytes that lie before the current end of the file are written: a save never
     // extends the file, even when another program has shortened it meanwhile.
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return -1;
-    const std::int64_t size = static_cast<std::int64_t>(st.st_size);
+    const std::int64_t size = Size();
+    if (size < 0) return -1;
     if (position_ >= size) return 0;
     const std::int64_t wanted = std::min(n, size - position_);
     const auto* in = static_cast<const std::uint8_t*>(buffer);
-    std::int64_t done = 0;
-    while (done < wanted) {
-      const std::int64_t chunk = std::min(wanted - done, kMaxChunk);
-      const ssize_t put = ::pwrite(fd_, in + done, static_cast<std::size_t>(chunk),
-                                   static_cast<off_t>(position_ + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        if (done == 0) return -1;
-        break;
-      }
-      if (put == 0) break;
-      done += put;
-    }
+    const std::int64_t done = TransferAt(
+        [&](std::int64_t at, std::size_t chunk, off_t position) { return ::pwrite(fd_, in + at, chunk, position); },
+        position_, wanted);
+    if (done < 0) return -1;
     position_ += done;
     return done;
   }

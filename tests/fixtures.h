@@ -10,6 +10,9 @@
 
 #include "savefile/blocks.h"
 #include "savefile/equipment.h"
+#include "savefile/lifecycle.h"
+#include "savefile/messages.h"
+#include "savefile/state.h"
 #include "savefile/tables.h"
 
 namespace tovarin::test {
@@ -86,6 +89,22 @@ class TempFile {
  private:
   std::string dir_;
   std::string path_;
+};
+
+// One editing session without a window: the state, the window steps `Window` records or answers,
+// a recorder for the messages, and the lifecycle that runs over them.
+template <class Window> struct LifecycleSession {
+  SavefileState state;
+  Window window;
+  MessageRecorder messages;
+  Lifecycle lifecycle{state, window, messages};
+
+  // The texts of the messages shown so far, in order.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Message& m : messages.Messages) texts.push_back(m.Text);
+    return texts;
+  }
 };
 
 }  // namespace tovarin::test

@@ -60,18 +60,7 @@ class RecordingWindow : public NullWindowSteps {
   std::optional<std::string> Chosen;
 };
 
-struct Session {
-  SavefileState state;
-  RecordingWindow window;
-  MessageRecorder messages;
-  Lifecycle lifecycle{state, window, messages};
-
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const Message& m : messages.Messages) t.push_back(m.Text);
-    return t;
-  }
-};
+using Session = test::LifecycleSession<RecordingWindow>;
 
 // A device over bytes in memory that fails where a test asks it to.
 class FaultyDevice : public MemoryDevice {

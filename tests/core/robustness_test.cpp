@@ -43,18 +43,7 @@ class DialogWindow : public NullWindowSteps {
   std::optional<std::string> Chosen;
 };
 
-struct Session {
-  SavefileState state;
-  DialogWindow window;
-  MessageRecorder messages;
-  Lifecycle lifecycle{state, window, messages};
-
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const Message& m : messages.Messages) t.push_back(m.Text);
-    return t;
-  }
-};
+using Session = test::LifecycleSession<DialogWindow>;
 
 // Runs `work` aside and waits at most a few seconds: an open that blocks fails the test instead
 // of hanging it (the stuck thread is left behind and ends with the process).
