@@ -20,6 +20,7 @@
 
 #include "savefile/blocks.h"
 #include "savefile/equipment.h"
+#include "savefile/fields.h"
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
 
@@ -133,7 +134,7 @@ inline SkillEntries PresentEntries(const std::vector<std::uint8_t>& table) {
   SkillEntries entries;
   for (int slot = 0; slot < kSkillSlots; ++slot) {
     const auto* e = table.data() + static_cast<std::size_t>(slot) * kSkillEntrySize;
-    if (e[4] == 0) continue;
+    if (e[kSkillPresentAt] == 0) continue;
     std::array<std::uint8_t, kSkillEntrySize> entry;
     std::copy(e, e + kSkillEntrySize, entry.begin());
     entries.push_back(entry);
@@ -151,9 +152,9 @@ inline bool IsCompactSkillsTable(const std::vector<std::uint8_t>& table) {
   bool inEmpties = false;
   for (int slot = 0; slot < kSkillSlots; ++slot) {
     const auto* e = table.data() + static_cast<std::size_t>(slot) * kSkillEntrySize;
-    if (e[4] != 0) {
-      if (inEmpties || e[0] > 40 || e[0] <= last) return false;
-      last = e[0];
+    if (e[kSkillPresentAt] != 0) {
+      if (inEmpties || e[kSkillNumberAt] > 40 || e[kSkillNumberAt] <= last) return false;
+      last = e[kSkillNumberAt];
     } else {
       if (std::memcmp(e, empty.data(), empty.size()) != 0) return false;
       inEmpties = true;
@@ -183,12 +184,11 @@ inline void EditEverything(SavefileState& s, std::uint32_t seed) {
   for (auto* table : {&s.WeaponSkillsTable, &s.SpellsTable, &s.EquipmentTable}) {
     for (std::uint8_t& b : *table) b = static_cast<std::uint8_t>(next() >> 24);
   }
+  // A new value for every skill the character has, committed as the Skills & Spells page commits it.
   if (s.SkillsTable.size() == kSkillsTableSize) {
     for (int slot = 0; slot < kSkillSlots; ++slot) {
-      SkillEntry e = SkillSlot(s.SkillsTable, slot);
-      if (e.Present() != 0) {
-        e.SetSkillValue(static_cast<std::uint8_t>(1 + next() % 127));
-        e.SetByte17(8);
+      if (SkillSlot(s.SkillsTable, slot).Present() != 0) {
+        CommitSkillValue(s.SkillsTable, slot, static_cast<std::int32_t>(1 + next() % 127));
       }
     }
   }

@@ -121,7 +121,7 @@ std::int64_t TestWeaponSkillsWindow(const std::uint8_t* w, std::int64_t n, std::
   return bestAt;
 }
 
-bool IsPresent(const std::uint8_t* slot) { return slot[4] != 0; }
+bool IsPresent(const std::uint8_t* slot) { return slot[kSkillPresentAt] != 0; }
 
 void ClearSlot(std::uint8_t* slot) {
   const auto empty = EmptySkillEntry();
@@ -153,16 +153,16 @@ std::array<std::uint8_t, kSkillEntrySize> EmptySkillEntry() {
 
 void SkillEntry::Clear() { ClearSlot(p_); }
 
-std::int32_t WeaponSkillEntry::WeaponSkillLevel() const { return GetI32(p_); }
-void WeaponSkillEntry::SetWeaponSkillLevel(std::int32_t v) { PutI32(p_, v); }
-std::int32_t WeaponSkillEntry::Progress() const { return GetI32(p_ + 4); }
-void WeaponSkillEntry::SetProgress(std::int32_t v) { PutI32(p_ + 4, v); }
-std::int32_t WeaponSkillEntry::Threshold(int k) const { return GetI32(p_ + 8 + 4 * k); }
+std::int32_t WeaponSkillEntry::WeaponSkillLevel() const { return GetI32(p_ + kWeaponSkillLevelAt); }
+void WeaponSkillEntry::SetWeaponSkillLevel(std::int32_t v) { PutI32(p_ + kWeaponSkillLevelAt, v); }
+std::int32_t WeaponSkillEntry::Progress() const { return GetI32(p_ + kProgressAt); }
+void WeaponSkillEntry::SetProgress(std::int32_t v) { PutI32(p_ + kProgressAt, v); }
+std::int32_t WeaponSkillEntry::Threshold(int k) const { return GetI32(p_ + kThresholdsAt + 4 * k); }
 
-std::int32_t SpellEntry::Knowledge() const { return GetI32(p_ + 8); }
-void SpellEntry::SetKnowledge(std::int32_t v) { PutI32(p_ + 8, v); }
-std::int16_t SpellEntry::Effectivity() const { return GetI16(p_ + 12); }
-void SpellEntry::SetEffectivity(std::int16_t v) { PutI16(p_ + 12, v); }
+std::int32_t SpellEntry::Knowledge() const { return GetI32(p_ + kKnowledgeAt); }
+void SpellEntry::SetKnowledge(std::int32_t v) { PutI32(p_ + kKnowledgeAt, v); }
+std::int16_t SpellEntry::Effectivity() const { return GetI16(p_ + kEffectivityAt); }
+void SpellEntry::SetEffectivity(std::int16_t v) { PutI16(p_ + kEffectivityAt, v); }
 
 SkillEntry SkillSlot(std::vector<std::uint8_t>& table, int slot) {
   return SkillEntry(table.data() + static_cast<std::size_t>(slot) * kSkillEntrySize);

@@ -58,18 +58,32 @@ ScanMatch ScanWindows(FileDevice& file, std::int64_t start, const WindowTest& te
 
 std::array<std::uint8_t, kSkillEntrySize> EmptySkillEntry();
 
+// Byte offsets of the fields within the entries of the three tables.
+inline constexpr int kSkillNumberAt = 0;
+inline constexpr int kSkillPresentAt = 4;
+inline constexpr int kSkillValueAt = 16;
+inline constexpr int kSkillValueSetAt = 17;  // set to kSkillValueSet whenever the editor sets a value
+inline constexpr int kWeaponSkillLevelAt = 0;
+inline constexpr int kProgressAt = 4;
+inline constexpr int kThresholdsAt = 8;  // 16 int32, Thresholds[0..15]
+inline constexpr int kThresholdCount = 16;
+inline constexpr int kKnowledgeAt = 8;
+inline constexpr int kEffectivityAt = 12;  // int16
+inline constexpr std::uint8_t kNoSkillValue = 255;  // the value byte of an empty slot
+inline constexpr std::uint8_t kSkillValueSet = 8;
+
 // Named fields over one 20-byte slot of the Skills table.
 class SkillEntry {
  public:
   explicit SkillEntry(std::uint8_t* bytes) : p_(bytes) {}
-  std::uint8_t SkillNumber() const { return p_[0]; }
-  void SetSkillNumber(std::uint8_t v) { p_[0] = v; }
-  std::uint8_t Present() const { return p_[4]; }
-  void SetPresent(std::uint8_t v) { p_[4] = v; }
-  std::uint8_t SkillValue() const { return p_[16]; }
-  void SetSkillValue(std::uint8_t v) { p_[16] = v; }
-  std::uint8_t Byte17() const { return p_[17]; }
-  void SetByte17(std::uint8_t v) { p_[17] = v; }
+  std::uint8_t SkillNumber() const { return p_[kSkillNumberAt]; }
+  void SetSkillNumber(std::uint8_t v) { p_[kSkillNumberAt] = v; }
+  std::uint8_t Present() const { return p_[kSkillPresentAt]; }
+  void SetPresent(std::uint8_t v) { p_[kSkillPresentAt] = v; }
+  std::uint8_t SkillValue() const { return p_[kSkillValueAt]; }
+  void SetSkillValue(std::uint8_t v) { p_[kSkillValueAt] = v; }
+  std::uint8_t Byte17() const { return p_[kSkillValueSetAt]; }
+  void SetByte17(std::uint8_t v) { p_[kSkillValueSetAt] = v; }
   void Clear();  // the empty entry
   std::uint8_t* Bytes() const { return p_; }
 

@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "editor/editor_context.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/equipment.h"
+#include "savefile/fields.h"
 #include "savefile/tables.h"
 #include "savefile/vocabulary.h"
 
@@ -16,8 +19,6 @@ namespace {
 constexpr std::int32_t kSkillValueMax = 127;
 constexpr std::int32_t kWeaponSkillLevelMax = 15;
 constexpr std::int32_t kSpellValueMax = 32767;
-constexpr std::uint8_t kNoSkillValue = 255;   // the value byte of an empty slot
-constexpr std::uint8_t kSkillValueSet = 8;    // byte 17 of every slot the editor gives a value
 
 // Rows shown when the lists drop down.
 constexpr int kSkillRows = 23;
@@ -148,22 +149,14 @@ int SkillsSpellsPage::SelectedSpellNumber() const {
   return n >= 0 && n < tovarin::kSpellCount ? n : -1;
 }
 
-bool SkillsSpellsPage::SlotHoldsSkill(int skill) const {
-  const tovarin::SkillEntry slot = tovarin::SkillSlot(context_.State().SkillsTable, skill);
-  return slot.Present() == 0 || slot.SkillNumber() == skill;
-}
-
 // ---- showing one item ----
 
 void SkillsSpellsPage::ShowSkill(int skill) {
   if (SelectedSkill() < 0 || skill != skillNames_->currentIndex()) return;
-  const bool editable = SlotHoldsSkill(skill);
-  const tovarin::SkillEntry slot = tovarin::SkillSlot(context_.State().SkillsTable, skill);
-  // A skill the character lacks shows 0; so does the value byte of an empty slot.
-  std::int32_t shown = 0;
-  if (editable && slot.Present() != 0 && slot.SkillValue() != kNoSkillValue) shown = slot.SkillValue();
-  skillValue_->setValue(shown);
-  skillValue_->setEnabled(editable);
+  std::vector<std::uint8_t>& table = context_.State().SkillsTable;
+  skillValue_->setValue(tovarin::ShownSkillValue(table, skill));
+  // A slot that holds another skill (a table the game did not write) cannot be edited.
+  skillValue_->setEnabled(tovarin::SlotHoldsSkill(table, skill));
 }
 
 void SkillsSpellsPage::ShowWeaponSkill(int entry) {
@@ -188,40 +181,18 @@ void SkillsSpellsPage::ComboBoxSpellsSpellbookTypeChange(int index) { ShowSpell(
 
 // ---- leaving a field stores its value ----
 
-// A value of 1 or more gives the character the skill; 0, a negative number or text that is no
-// number takes it away and leaves the exact empty slot.
 void SkillsSpellsPage::SpinEditSkillsValuesExit() {
+  const std::int32_t value = skillValue_->value();
   const int k = SelectedSkill();
-  const bool store = k >= 0 && SlotHoldsSkill(k);
-  if (skillValue_->value() <= 0) {
-    skillValue_->setValue(0);
-    if (store) tovarin::SkillSlot(context_.State().SkillsTable, k).Clear();
-  } else {
-    skillValue_->normalize();
-    if (store) {
-      tovarin::SkillEntry slot = tovarin::SkillSlot(context_.State().SkillsTable, k);
-      slot.SetSkillNumber(static_cast<std::uint8_t>(k));
-      slot.SetPresent(1);
-      slot.SetSkillValue(static_cast<std::uint8_t>(skillValue_->value()));
-      slot.SetByte17(kSkillValueSet);
-    }
-  }
+  skillValue_->setValue(k >= 0 ? tovarin::CommitSkillValue(context_.State().SkillsTable, k, value)
+                               : std::max<std::int32_t>(value, 0));
   context_.ClearRangeText();
 }
 
-// The progress counter goes with the level: a new level starts it where that level begins. Leaving
-// the field with the level it already had keeps the character's progress towards the next one.
 void SkillsSpellsPage::SpinEditWeaponSkillsValuesExit() {
   weaponSkillValue_->normalize();
   const int k = SelectedWeaponSkill();
-  if (k >= 0) {
-    const std::int32_t level = weaponSkillValue_->value();
-    tovarin::WeaponSkillEntry entry = tovarin::WeaponSkill(context_.State().WeaponSkillsTable, k);
-    if (entry.WeaponSkillLevel() != level) {
-      entry.SetWeaponSkillLevel(level);
-      entry.SetProgress(entry.Threshold(level));
-    }
-  }
+  if (k >= 0) tovarin::CommitWeaponSkillLevel(context_.State().WeaponSkillsTable, k, weaponSkillValue_->value());
   context_.ClearRangeText();
 }
 

@@ -42,9 +42,6 @@ class SkillsSpellsPage : public QObject {
   // The spell number the code list holds for the selected name while the Spells table is loaded,
   // else -1.
   int SelectedSpellNumber() const;
-  // Whether slot k may be edited as skill k: it is empty or holds skill k itself. A damaged file
-  // can leave another skill's entry there; that entry is never overwritten nor renumbered.
-  bool SlotHoldsSkill(int skill) const;
 
   EditorContext& context_;
   QComboBox* skillNames_ = nullptr;

@@ -1,0 +1,652 @@
+// The editable values of the savefile: their names, ranges, lists and commit rules.
+#include "savefile/fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <memory>
+
+#include "savefile/tables.h"
+
+namespace tovarin {
+namespace {
+
+constexpr std::int32_t kDaysPerMonth = 30;
+constexpr int kAttributeCount = 9;
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::int32_t v = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, v);
+  if (error != std::errc() || at != end) return std::nullopt;
+  return v;
+}
+
+const std::array<std::string_view, 5> kElapsedTimeNames = {"Seconds", "Minutes", "Hours", "Days", "Years"};
+const std::array<std::string_view, 12> kBackgroundNames = {"Race",      "Class",      "Sex",    "Age",
+                                                           "UnnaturalAge", "EyeColor", "HairColor", "Complexion",
+                                                           "Height",    "Weight",     "Scars",  "Birthday"};
+const std::array<std::string_view, 4> kHistoryNames = {"EarlyChildhood", "Childhood", "Youth", "YoungAdulthood"};
+const std::array<std::string_view, 14> kStatsNames = {
+    "CompanionsKilled", "HP",    "MaxHP",   "TurnsHP",   "TurnsPP",   "Level",      "Experience",
+    "PP",               "MaxPP", "Alcohol", "Satiation", "Alignment", "Corruption", "Speed"};
+const std::array<std::string_view, 18> kAttributesNames = {
+    "Attribute[0]",    "Attribute[1]",    "Attribute[2]",    "Attribute[3]",    "Attribute[4]",    "Attribute[5]",
+    "Attribute[6]",    "Attribute[7]",    "Attribute[8]",    "MaxAttribute[0]", "MaxAttribute[1]", "MaxAttribute[2]",
+    "MaxAttribute[3]", "MaxAttribute[4]", "MaxAttribute[5]", "MaxAttribute[6]", "MaxAttribute[7]", "MaxAttribute[8]"};
+const std::array<std::string_view, 1> kIntrinsicsNames = {"IntrinsicFlags"};
+const std::array<std::string_view, 13> kNonIntrinsicsNames = {"Blind",    "Stunned", "Confused", "Slowed", "Paralyzed",
+                                                              "Sick",     "Deaf",    "Mute",     "Sleeping",
+                                                              "Blessed",  "Invisible", "Bleeding", "SpeedBoost"};
+const std::array<std::string_view, 1> kCorruptionNames = {"CorruptionFlags"};
+const std::array<std::string_view, 8> kAchievementsNames = {"WonGame", "OuttaLuck",       "Khelavaster",    "ThievesGuild",
+                                                            "CatLord", "CrownedChampion", "FallenChampion", "ParagonOfOrder"};
+const std::array<std::string_view, 2> kExplorationNames = {"ExplorationMode", "CheatDeathCount"};
+
+// Field k of a block's record (for the int32 fields; bit sets are read apart).
+template <class Block> std::int32_t* FieldOf(Block& block, int k) {
+  std::int32_t* found = nullptr;
+  int at = 0;
+  block.ForEachField([&](auto& field) {
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(field)>, std::int32_t>) {
+      if (at == k) found = &field;
+    }
+    ++at;
+  });
+  return found;
+}
+
+std::int32_t* BlockField(SavefileState& s, DataPart part, int k) {
+  switch (part) {
+    case DataPart::ElapsedTime: return FieldOf(s.ElapsedTime, k);
+    case DataPart::Background: return FieldOf(s.Background, k);
+    case DataPart::History: return FieldOf(s.History, k);
+    case DataPart::Stats: return FieldOf(s.Stats, k);
+    case DataPart::Attributes: return FieldOf(s.Attributes, k);
+    case DataPart::NonIntrinsics: return FieldOf(s.NonIntrinsics, k);
+    case DataPart::Achievements: return FieldOf(s.Achievements, k);
+    case DataPart::Exploration: return FieldOf(s.Exploration, k);
+    default: return nullptr;
+  }
+}
+
+std::uint32_t* BitSet(SavefileState& s, DataPart part) {
+  if (part == DataPart::Intrinsics) return &s.Intrinsics.IntrinsicFlags;
+  if (part == DataPart::CorruptionEffects) return &s.CorruptionEffects.CorruptionFlags;
+  return nullptr;
+}
+
+int FieldIndex(DataPart part, std::string_view stored) {
+  const auto names = StoredFieldNames(part);
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (names[k] == stored) return static_cast<int>(k);
+  return -1;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+ValueShape Number(std::int32_t minimum, std::int32_t maximum) { return {ValueKind::Number, minimum, maximum, nullptr}; }
+ValueShape ListOf(const std::vector<NamedCode>& list) { return {ValueKind::List, 0, 0, &list}; }
+const ValueShape kFlag{ValueKind::Flag, 0, 1, nullptr};
+
+std::vector<FieldRule> BuildRules() {
+  std::vector<FieldRule> rules;
+  auto add = [&](std::string name, std::string stored, DataPart part, ValueShape shape, CommitTime when,
+                 FieldTarget target, int index) {
+    rules.push_back({std::move(name), std::move(stored), part, shape, when, target, index, static_cast<int>(rules.size())});
+  };
+  auto block = [&](const char* group, DataPart part, std::string_view stored, ValueShape shape) {
+    add(std::string(group) + "." + std::string(stored), std::string(stored), part, shape, CommitTime::AtSave,
+        FieldTarget::BlockField, FieldIndex(part, stored));
+  };
+  using D = DataPart;
+
+  // Attributes & Stats.
+  for (int k = 0; k < kAttributeCount; ++k) {
+    add("Attributes." + std::string(kAttributeNames[static_cast<std::size_t>(k)]), "Attribute[" + std::to_string(k) + "]",
+        D::Attributes, Number(0, 99), CommitTime::OnExit, FieldTarget::Attribute, k);
+  }
+  for (int k = 0; k < kAttributeCount; ++k) {
+    add("MaxAttributes." + std::string(kAttributeNames[static_cast<std::size_t>(k)]),
+        "MaxAttribute[" + std::to_string(k) + "]", D::Attributes, Number(0, 99), CommitTime::OnExit,
+        FieldTarget::MaxAttribute, k);
+  }
+  for (std::string_view name : kStatsNames) {
+    const std::int32_t minimum = name == "TurnsHP" || name == "TurnsPP" || name == "Level" ? 1
+                                 : name == "Alignment"                                    ? -10000
+                                                                                          : 0;
+    const std::int32_t maximum = name == "Level" ? 50 : name == "Alignment" ? 10000 : kInt32Max;
+    block("Stats", D::Stats, name, Number(minimum, maximum));
+  }
+
+  // Background & Elapsed Time.
+  block("Background", D::Background, "Race", ListOf(IndexList(kRaceNames)));
+  block("Background", D::Background, "Class", ListOf(IndexList(kClassNames)));
+  block("Background", D::Background, "Sex", ListOf(IndexList(kSexNames)));
+  block("Background", D::Background, "Age", Number(0, kInt32Max));
+  block("Background", D::Background, "UnnaturalAge", Number(0, kInt32Max));
+  block("Background", D::Background, "EyeColor", ListOf(IndexList(kColourNames)));
+  block("Background", D::Background, "HairColor", ListOf(IndexList(kColourNames)));
+  block("Background", D::Background, "Complexion", ListOf(IndexList(kColourNames)));
+  block("Background", D::Background, "Height", Number(0, kInt32Max));
+  block("Background", D::Background, "Weight", Number(0, kInt32Max));
+  block("Background", D::Background, "Scars", Number(0, kInt32Max));
+  const int birthday = FieldIndex(D::Background, "Birthday");
+  add("Background.Birthday", "Birthday", D::Background, Number(0, 12 * kDaysPerMonth - 1), CommitTime::AtSave,
+      FieldTarget::Birthday, birthday);
+  add("Background.BirthdayMonth", "Birthday", D::Background, ListOf(IndexList(kMonthNames)), CommitTime::AtSave,
+      FieldTarget::BirthdayMonth, birthday);
+  add("Background.BirthdayDay", "Birthday", D::Background, Number(1, kDaysPerMonth), CommitTime::AtSave,
+      FieldTarget::BirthdayDay, birthday);
+  block("ElapsedTime", D::ElapsedTime, "Years", Number(0, 0));
+  block("ElapsedTime", D::ElapsedTime, "Days", Number(0, 359));
+  block("ElapsedTime", D::ElapsedTime, "Hours", Number(0, 23));
+  block("ElapsedTime", D::ElapsedTime, "Minutes", Number(0, 59));
+  block("ElapsedTime", D::ElapsedTime, "Seconds", Number(0, 59));
+
+  // The flag pages.
+  for (int bit = 0; bit < CorruptionEffectsBlock::FlagCount; ++bit) {
+    add("Corruption." + std::string(kCorruptionEffectNames[static_cast<std::size_t>(bit)]), "CorruptionFlags",
+        D::CorruptionEffects, kFlag, CommitTime::AtSave, FieldTarget::Bit, bit);
+  }
+  for (int bit = 0; bit < IntrinsicsBlock::FlagCount; ++bit) {
+    add("Intrinsics." + std::string(kIntrinsicNames[static_cast<std::size_t>(bit)]), "IntrinsicFlags", D::Intrinsics,
+        kFlag, CommitTime::AtSave, FieldTarget::Bit, bit);
+  }
+  for (std::string_view name : kAchievementsNames) block("Achievements", D::Achievements, name, kFlag);
+  add("Exploration.ExplorationMode", "ExplorationMode", D::Exploration, kFlag, CommitTime::AtSave,
+      FieldTarget::Exploration, 0);
+  block("Exploration", D::Exploration, "CheatDeathCount", Number(0, kInt32Max));
+
+  // Non-Intrinsics: -1 makes a status counter permanent.
+  for (std::string_view name : kNonIntrinsicsNames) {
+    const bool counterOnly = name == "Bleeding" || name == "SpeedBoost";
+    block("NonIntrinsics", D::NonIntrinsics, name, Number(counterOnly ? 0 : -1, kInt32Max));
+  }
+
+  // History: the arrows step each stage through its ten texts.
+  for (int stage = 0; stage < 4; ++stage) {
+    const std::string_view name = kHistoryNames[static_cast<std::size_t>(stage)];
+    add("History." + std::string(name), std::string(name), D::History, Number(0, 9), CommitTime::OnChange,
+        FieldTarget::History, stage);
+  }
+
+  // Skills & Spells.
+  for (int k = 0; k < static_cast<int>(kSkillNames.size()); ++k) {
+    add("Skills." + std::string(kSkillNames[static_cast<std::size_t>(k)]), "SkillValue", D::Skills, Number(0, 127),
+        CommitTime::OnExit, FieldTarget::Skill, k);
+  }
+  for (int k = 0; k < static_cast<int>(kWeaponSkillNames.size()); ++k) {
+    add("WeaponSkills." + std::string(kWeaponSkillNames[static_cast<std::size_t>(k)]), "WeaponSkillLevel",
+        D::WeaponSkills, Number(0, 15), CommitTime::OnExit, FieldTarget::WeaponSkill, k);
+  }
+  for (const NamedCode& spell : SortedSpellList()) {
+    add("Spells." + std::string(spell.Name) + ".Knowledge", "Knowledge", D::Spells, Number(0, 32767),
+        CommitTime::OnExit, FieldTarget::Knowledge, spell.Code);
+    add("Spells." + std::string(spell.Name) + ".Effectivity", "Effectivity", D::Spells, Number(0, 32767),
+        CommitTime::OnExit, FieldTarget::Effectivity, spell.Code);
+  }
+  return rules;
+}
+
+}  // namespace
+
+// ---- Stored names ------------------------------------------------------------------------------
+
+std::span<const std::string_view> StoredFieldNames(DataPart part) {
+  switch (part) {
+    case DataPart::ElapsedTime: return kElapsedTimeNames;
+    case DataPart::Background: return kBackgroundNames;
+    case DataPart::History: return kHistoryNames;
+    case DataPart::Stats: return kStatsNames;
+    case DataPart::Attributes: return kAttributesNames;
+    case DataPart::Intrinsics: return kIntrinsicsNames;
+    case DataPart::NonIntrinsics: return kNonIntrinsicsNames;
+    case DataPart::CorruptionEffects: return kCorruptionNames;
+    case DataPart::Achievements: return kAchievementsNames;
+    case DataPart::Exploration: return kExplorationNames;
+    default: return {};
+  }
+}
+
+std::int64_t StoredFieldValue(const SavefileState& state, DataPart part, int k) {
+  auto& s = const_cast<SavefileState&>(state);
+  if (std::uint32_t* bits = BitSet(s, part)) return *bits;
+  const std::int32_t* field = BlockField(s, part, k);
+  return field ? *field : 0;
+}
+
+const std::array<ItemRecordField, 25> kItemRecordFields = {{
+    {"ObjectCode", 0},           {"Identified", 4},         {"BlessingKnown", 8},        {"Cooked", 16},
+    {"BlessingState", 28},       {"CustomName", kCustomNameOffset, true},                {"PVModifier", 64},
+    {"DVModifier", 68},          {"MeleeHitBonus", 72},     {"MeleeDamageBonus", 76},    {"MeleeAux1", 80},
+    {"MeleeAux2", 84},           {"MissileHitBonus", 88},   {"MissileDamageBonus", 92},  {"MissileAux1", 96},
+    {"MissileAux2", 100},        {"Charge", 104},           {"Subtype", 108},            {"ModifierOrTimesRead", 112},
+    {"Instances", 116},          {"Rusty", 120},            {"Broken", 124},             {"Unpaid", 128},
+    {"Poisoned", 136},           {"TurnStamp", 140},
+}};
+
+const std::array<std::string_view, IntrinsicsBlock::FlagCount> kIntrinsicNames = {{
+    "FireResistant", "PoisonResistant", "ColdResistant", "AcidResistant", "Lucky", "FateSmiles", "Cursed",
+    "SleepResistant", "PetrificationResistant", "Doomed", "Able2Teleport", "Invisible", "ControlTeleportation",
+    "StunResistant", "DeathRaysResistant", "ParalyzationResistant", "ShockResistant", "SeeInvisible", "Immune2Fire",
+    "Immune2Acid", "Immune2Ice", "Immune2Shock", "BreatheWater", "EnemyOfUndead", "ConfusionResistant",
+}};
+
+const std::array<std::string_view, CorruptionEffectsBlock::FlagCount> kCorruptionEffectNames = {{
+    "Teleport", "HealFaster", "PoisonHands", "ExhaleSulphur", "Thorns", "ToughScales", "Horns", "Antennae",
+    "TwelveEyes", "ThinAndNimble", "UnholyAura", "Rage", "Feet2Hooves", "ManaBattery", "BulgingCranium", "Light",
+    "MusclesStiffened", "Apish",
+}};
+
+// ---- Editable values ---------------------------------------------------------------------------
+
+const std::vector<FieldRule>& AllFieldRules() {
+  static const std::vector<FieldRule> rules = BuildRules();
+  return rules;
+}
+
+const FieldRule* FindFieldRule(std::string_view name) {
+  static const std::map<std::string, const FieldRule*> byName = [] {
+    std::map<std::string, const FieldRule*> map;
+    for (const FieldRule& rule : AllFieldRules()) map.emplace(Lower(rule.Name), &rule);
+    return map;
+  }();
+  std::string key = Lower(name);
+  // "Spells[n].Knowledge": spell number n.
+  if (key.starts_with("spells[")) {
+    const std::size_t close = key.find(']');
+    if (close == std::string::npos || close + 1 >= key.size() || key[close + 1] != '.') return nullptr;
+    const std::optional<std::int32_t> number = ParseInt32(std::string_view(key).substr(7, close - 7));
+    if (!number || *number < 0 || *number >= static_cast<std::int32_t>(kSpellNames.size())) return nullptr;
+    key = "spells." + Lower(kSpellNames[static_cast<std::size_t>(*number)]) + key.substr(close + 1);
+  }
+  const auto found = byName.find(key);
+  return found == byName.end() ? nullptr : found->second;
+}
+
+// In the order of the Equipment page's controls.
+const std::array<ItemFieldRule, 20> kEditableItemFields = {{
+    {"ObjectCode", 0},         {"CustomName", kCustomNameOffset}, {"Subtype", 108},
+    {"Instances", 116},        {"ModifierOrTimesRead", 112},      {"Charge", 104},
+    {"PVModifier", 64},        {"DVModifier", 68},                {"MeleeHitBonus", 72},
+    {"MeleeDamageBonus", 76},  {"MissileHitBonus", 88},           {"MissileDamageBonus", 92},
+    {"BlessingState", 28},     {"BlessingKnown", 8},              {"Identified", 4},
+    {"Unpaid", 128},           {"Rusty", 120},                    {"Broken", 124},
+    {"Cooked", 16},            {"Poisoned", 136},
+}};
+
+const ItemFieldRule* FindItemFieldRule(std::string_view name) {
+  for (const ItemFieldRule& f : kEditableItemFields)
+    if (SameIgnoringCase(f.Name, name)) return &f;
+  return nullptr;
+}
+
+std::optional<ValueShape> ItemFieldShape(const ItemFieldRule& field, ItemClass itemClass, bool speed) {
+  using C = ItemClass;
+  const bool modifierClass = itemClass == C::Armour || itemClass == C::Amulet || itemClass == C::Shield ||
+                             itemClass == C::Weapon || itemClass == C::Ring || itemClass == C::Orb;
+  const bool namedClass =
+      itemClass == C::Armour || itemClass == C::Amulet || itemClass == C::Shield || itemClass == C::Weapon;
+  switch (field.Offset) {
+    case static_cast<int>(ItemField::ObjectCode): return ListOf(SortedObjectList());
+    case kCustomNameOffset:
+      if (!namedClass) return std::nullopt;
+      return ValueShape{ValueKind::Text, 0, kCustomNameMaxLength, nullptr};
+    case static_cast<int>(ItemField::Subtype):
+      if (itemClass == C::Spellbook) return ListOf(SortedSpellbookList());
+      if (itemClass == C::MonsterShape) return ListOf(SortedMonsterList());
+      if (modifierClass && !speed) return ListOf(IndexList(kAttributeNames));
+      return std::nullopt;
+    case static_cast<int>(ItemField::ModifierOrTimesRead):
+      if (itemClass == C::Spellbook) return Number(0, kInt32Max);
+      if (modifierClass) return Number(kSignedModifierMin, kInt32Max);
+      return std::nullopt;
+    case static_cast<int>(ItemField::Charge):
+      if (itemClass == C::Wand) return Number(0, kInt32Max);
+      return std::nullopt;
+    case static_cast<int>(ItemField::Instances):
+    case static_cast<int>(ItemField::Poisoned): return Number(0, kInt32Max);
+    case static_cast<int>(ItemField::PVModifier):
+    case static_cast<int>(ItemField::DVModifier):
+    case static_cast<int>(ItemField::MeleeHitBonus):
+    case static_cast<int>(ItemField::MeleeDamageBonus):
+    case static_cast<int>(ItemField::MissileHitBonus):
+    case static_cast<int>(ItemField::MissileDamageBonus): return Number(kSignedModifierMin, kInt32Max);
+    case static_cast<int>(ItemField::BlessingState): return ListOf(IndexList(kBlessingStates));
+    default: return kFlag;  // BlessingKnown, Identified, Unpaid, Rusty, Broken, Cooked
+  }
+}
+
+std::string_view ObjectNameOf(std::int32_t objectCode) {
+  if (objectCode < 0 || objectCode >= static_cast<std::int32_t>(kObjectNames.size())) return {};
+  return kObjectNames[static_cast<std::size_t>(objectCode)];
+}
+
+const std::vector<NamedCode>& IndexList(std::span<const std::string_view> names) {
+  // One list per vocabulary, made on first use and kept for the run.
+  static std::map<const std::string_view*, std::unique_ptr<std::vector<NamedCode>>> lists;
+  auto& list = lists[names.data()];
+  if (!list) {
+    list = std::make_unique<std::vector<NamedCode>>();
+    for (std::size_t i = 0; i < names.size(); ++i) list->push_back({names[i], static_cast<std::int32_t>(i)});
+  }
+  return *list;
+}
+
+std::optional<std::int32_t> ParseFieldValue(const ValueShape& shape, std::string_view text) {
+  switch (shape.Kind) {
+    case ValueKind::Number: return ParseInt32(text);
+    case ValueKind::Flag: {
+      if (text == "0" || text == "1") return text == "1" ? 1 : 0;
+      return std::nullopt;
+    }
+    case ValueKind::List: {
+      if (shape.List == nullptr) return std::nullopt;
+      for (const NamedCode& row : *shape.List)
+        if (row.Name == text) return row.Code;
+      for (const NamedCode& row : *shape.List)
+        if (SameIgnoringCase(row.Name, text)) return row.Code;
+      if (const std::optional<std::int32_t> number = ParseInt32(text)) {
+        for (const NamedCode& row : *shape.List)
+          if (row.Code == *number) return row.Code;
+      }
+      return std::nullopt;
+    }
+    case ValueKind::Text: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string_view ListText(const ValueShape& shape, std::int32_t stored) {
+  if (shape.List == nullptr) return {};
+  for (const NamedCode& row : *shape.List)
+    if (row.Code == stored) return row.Name;
+  return {};
+}
+
+std::int32_t Clamp(const ValueShape& shape, std::int32_t v) {
+  if (shape.Kind != ValueKind::Number || shape.Minimum == shape.Maximum) return v;
+  return std::clamp(v, shape.Minimum, shape.Maximum);
+}
+
+// ---- The rules of the tables --------------------------------------------------------------------
+
+bool SlotHoldsSkill(std::vector<std::uint8_t>& skills, int skill) {
+  const SkillEntry slot = SkillSlot(skills, skill);
+  return slot.Present() == 0 || slot.SkillNumber() == skill;
+}
+
+std::int32_t ShownSkillValue(std::vector<std::uint8_t>& skills, int skill) {
+  if (!SlotHoldsSkill(skills, skill)) return 0;
+  const SkillEntry slot = SkillSlot(skills, skill);
+  if (slot.Present() == 0 || slot.SkillValue() == kNoSkillValue) return 0;
+  return std::min<std::int32_t>(slot.SkillValue(), 127);
+}
+
+std::int32_t CommitSkillValue(std::vector<std::uint8_t>& skills, int skill, std::int32_t value) {
+  const bool store = SlotHoldsSkill(skills, skill);
+  SkillEntry slot = SkillSlot(skills, skill);
+  if (value <= 0) {
+    if (store) slot.Clear();
+    return 0;
+  }
+  const std::int32_t shown = std::min<std::int32_t>(value, 127);
+  if (store) {
+    slot.SetSkillNumber(static_cast<std::uint8_t>(skill));
+    slot.SetPresent(1);
+    slot.SetSkillValue(static_cast<std::uint8_t>(shown));
+    slot.SetByte17(kSkillValueSet);
+  }
+  return shown;
+}
+
+// The progress counter goes with the level: a new level starts it where that level begins. Leaving
+// the field with the level it already had keeps the character's progress towards the next one.
+std::int32_t CommitWeaponSkillLevel(std::vector<std::uint8_t>& weaponSkills, int entry, std::int32_t level) {
+  level = std::clamp<std::int32_t>(level, 0, kThresholdCount - 1);
+  WeaponSkillEntry e = WeaponSkill(weaponSkills, entry);
+  if (e.WeaponSkillLevel() != level) {
+    e.SetWeaponSkillLevel(level);
+    e.SetProgress(e.Threshold(level));
+  }
+  return level;
+}
+
+// ---- EditSession --------------------------------------------------------------------------------
+
+EditSession::EditSession(SavefileState& state) : shown_(AllFieldRules().size(), 0), state_(state) {}
+
+std::int32_t& EditSession::Field(const FieldRule& rule) const {
+  static std::int32_t none = 0;
+  std::int32_t* field = BlockField(state_, rule.Part, rule.Index);
+  return field ? *field : none;
+}
+
+void EditSession::Display() {
+  if (state_.SkillsLoaded) ExpandSkills(state_.SkillsTable);
+  for (const FieldRule& rule : AllFieldRules()) {
+    if (rule.When != CommitTime::AtSave) continue;
+    std::int32_t& shown = shown_[static_cast<std::size_t>(rule.Id)];
+    switch (rule.Target) {
+      case FieldTarget::Bit:
+        shown = GetBit(*BitSet(state_, rule.Part), rule.Index) ? 1 : 0;
+        break;
+      case FieldTarget::Exploration:
+        shown = state_.Exploration.ExplorationMode == 1 ? 1 : 0;
+        break;
+      case FieldTarget::BirthdayMonth: {
+        // Split with truncating division, so -29 .. -1 show the first month and a day raised to 1.
+        const std::int32_t month = state_.Background.Birthday / kDaysPerMonth;
+        shown = month >= 0 && month < 12 ? month : -1;
+        break;
+      }
+      case FieldTarget::BirthdayDay:
+        shown = Clamp(rule.Shape, state_.Background.Birthday % kDaysPerMonth + 1);
+        shownBirthdayDay_ = shown;
+        break;
+      case FieldTarget::Birthday:
+        break;  // shown as its month and day
+      default: {
+        const std::int32_t stored = Field(rule);
+        if (rule.Shape.Kind == ValueKind::List) {
+          shown = stored >= 0 && stored < static_cast<std::int32_t>(rule.Shape.List->size()) ? stored : -1;
+        } else if (rule.Shape.Kind == ValueKind::Flag) {
+          shown = stored != 0 ? 1 : 0;
+        } else {
+          shown = Clamp(rule.Shape, stored);
+        }
+      }
+    }
+  }
+}
+
+void EditSession::Collect() {
+  const auto& rules = AllFieldRules();
+  auto shownOf = [&](const FieldRule& rule) { return shown_[static_cast<std::size_t>(rule.Id)]; };
+  std::uint32_t intrinsics = 0, corruption = 0;
+  std::int32_t month = -1, day = 1;
+  for (const FieldRule& rule : rules) {
+    if (rule.When != CommitTime::AtSave || !state_.Loaded(rule.Part)) continue;
+    const std::int32_t shown = shownOf(rule);
+    switch (rule.Target) {
+      case FieldTarget::Bit:
+        SetBit(rule.Part == DataPart::Intrinsics ? intrinsics : corruption, rule.Index, shown != 0);
+        break;
+      case FieldTarget::Exploration:
+        state_.Exploration.ExplorationMode = shown != 0 ? 1 : 0;
+        break;
+      case FieldTarget::BirthdayMonth: month = shown; break;
+      case FieldTarget::BirthdayDay: day = shown; break;
+      case FieldTarget::Birthday: break;
+      default:
+        if (rule.Shape.Kind == ValueKind::List) {
+          if (shown >= 0) Field(rule) = shown;  // no row: the stored number stays
+        } else {
+          Field(rule) = shown;
+        }
+    }
+  }
+  if (state_.IntrinsicsLoaded) state_.Intrinsics.IntrinsicFlags = intrinsics;
+  if (state_.CorruptionEffectsLoaded) state_.CorruptionEffects.CorruptionFlags = corruption;
+  if (state_.BackgroundLoaded) {
+    std::int32_t& birthday = state_.Background.Birthday;
+    if (month >= 0) {
+      birthday = month * kDaysPerMonth + day - 1;
+    } else if (day != shownBirthdayDay_) {
+      // A month no list row stands for: keep it, and join it with the day the player set.
+      const std::int64_t joined = static_cast<std::int64_t>(birthday / kDaysPerMonth) * kDaysPerMonth + day - 1;
+      birthday = static_cast<std::int32_t>(std::min<std::int64_t>(joined, kInt32Max));
+    }
+  }
+  if (state_.SkillsLoaded) CompactSkills(state_.SkillsTable);
+}
+
+bool EditSession::Editable(const FieldRule& rule) const {
+  if (!state_.Loaded(rule.Part)) return false;
+  const std::size_t size = rule.Part == DataPart::Skills         ? kSkillsTableSize
+                           : rule.Part == DataPart::WeaponSkills ? kWeaponSkillsTableSize
+                           : rule.Part == DataPart::Spells       ? kSpellsTableSize
+                                                                 : 0;
+  if (size != 0 && TableOf(rule.Part).size() != size) return false;
+  if (rule.Target == FieldTarget::Skill) return SlotHoldsSkill(state_.SkillsTable, rule.Index);
+  return true;
+}
+
+std::vector<std::uint8_t>& EditSession::TableOf(DataPart part) const {
+  switch (part) {
+    case DataPart::Skills: return state_.SkillsTable;
+    case DataPart::WeaponSkills: return state_.WeaponSkillsTable;
+    case DataPart::Spells: return state_.SpellsTable;
+    default: return state_.EquipmentTable;
+  }
+}
+
+std::int32_t EditSession::Shown(const FieldRule& rule) const {
+  if (rule.When == CommitTime::AtSave) {
+    if (rule.Target == FieldTarget::Birthday) {
+      const std::int32_t month = shown_[static_cast<std::size_t>(rule.Id + 1)];
+      const std::int32_t day = shown_[static_cast<std::size_t>(rule.Id + 2)];
+      return month >= 0 ? month * kDaysPerMonth + day - 1 : Recorded(rule);
+    }
+    return shown_[static_cast<std::size_t>(rule.Id)];
+  }
+  switch (rule.Target) {
+    case FieldTarget::Attribute:
+    case FieldTarget::MaxAttribute:
+    case FieldTarget::WeaponSkill:
+    case FieldTarget::Knowledge:
+    case FieldTarget::Effectivity: return Clamp(rule.Shape, Recorded(rule));
+    default: return Recorded(rule);
+  }
+}
+
+std::int32_t EditSession::Recorded(const FieldRule& rule) const {
+  switch (rule.Target) {
+    case FieldTarget::Bit: return GetBit(*BitSet(state_, rule.Part), rule.Index) ? 1 : 0;
+    case FieldTarget::Exploration: return state_.Exploration.ExplorationMode;
+    case FieldTarget::BirthdayMonth: return state_.Background.Birthday / kDaysPerMonth;
+    case FieldTarget::BirthdayDay: return state_.Background.Birthday % kDaysPerMonth + 1;
+    case FieldTarget::History: return state_.History.Stage(rule.Index);
+    case FieldTarget::Attribute: return state_.Attributes.Attribute[static_cast<std::size_t>(rule.Index)];
+    case FieldTarget::MaxAttribute: return state_.Attributes.MaxAttribute[static_cast<std::size_t>(rule.Index)];
+    case FieldTarget::Skill: {
+      const SkillEntry slot = SkillSlot(state_.SkillsTable, rule.Index);
+      return slot.Present() == 0 || slot.SkillValue() == kNoSkillValue ? 0 : slot.SkillValue();
+    }
+    case FieldTarget::WeaponSkill: return WeaponSkill(state_.WeaponSkillsTable, rule.Index).WeaponSkillLevel();
+    case FieldTarget::Knowledge: return Spell(state_.SpellsTable, rule.Index).Knowledge();
+    case FieldTarget::Effectivity: return Spell(state_.SpellsTable, rule.Index).Effectivity();
+    default: return Field(rule);
+  }
+}
+
+std::int32_t EditSession::Commit(const FieldRule& rule, std::int32_t value) {
+  if (rule.When == CommitTime::AtSave) {
+    std::int32_t& shown = shown_[static_cast<std::size_t>(rule.Id)];
+    if (rule.Target == FieldTarget::Birthday) {
+      const std::int32_t day = Clamp(rule.Shape, value);
+      shown_[static_cast<std::size_t>(rule.Id + 1)] = day / kDaysPerMonth;
+      shown_[static_cast<std::size_t>(rule.Id + 2)] = day % kDaysPerMonth + 1;
+      return day;
+    }
+    shown = rule.Shape.Kind == ValueKind::Number ? Clamp(rule.Shape, value) : value;
+    return shown;
+  }
+  switch (rule.Target) {
+    case FieldTarget::Attribute:
+    case FieldTarget::MaxAttribute: {
+      auto& values = rule.Target == FieldTarget::Attribute ? state_.Attributes.Attribute : state_.Attributes.MaxAttribute;
+      return values[static_cast<std::size_t>(rule.Index)] = Clamp(rule.Shape, value);
+    }
+    case FieldTarget::History:
+      // The arrows move one text at a time, never past the first or the last.
+      return state_.History.Stage(rule.Index) = Clamp(rule.Shape, value);
+    case FieldTarget::Skill: return CommitSkillValue(state_.SkillsTable, rule.Index, value);
+    case FieldTarget::WeaponSkill: return CommitWeaponSkillLevel(state_.WeaponSkillsTable, rule.Index, value);
+    case FieldTarget::Knowledge: {
+      const std::int32_t v = Clamp(rule.Shape, value);
+      Spell(state_.SpellsTable, rule.Index).SetKnowledge(v);
+      return v;
+    }
+    case FieldTarget::Effectivity: {
+      const std::int32_t v = Clamp(rule.Shape, value);
+      Spell(state_.SpellsTable, rule.Index).SetEffectivity(static_cast<std::int16_t>(v));
+      return v;
+    }
+    default: return value;
+  }
+}
+
+bool EditSession::HasItem(int index) const {
+  return state_.EquipmentLoaded && index >= 0 && index < state_.EquipmentCount &&
+         static_cast<std::size_t>(index + 1) * kItemRecordSize <= state_.EquipmentTable.size();
+}
+
+ItemClass EditSession::ClassOfItem(int index) const {
+  return ClassifyObjectName(ObjectNameOf(Item(state_.EquipmentTable, index).Get(ItemField::ObjectCode)));
+}
+
+bool EditSession::ItemHasSpeedWord(int index) const {
+  return HasSpeedWord(ObjectNameOf(Item(state_.EquipmentTable, index).Get(ItemField::ObjectCode)));
+}
+
+std::int32_t EditSession::ItemValue(int index, const ItemFieldRule& field) const {
+  return Item(state_.EquipmentTable, index).Get(static_cast<ItemField>(field.Offset));
+}
+
+std::string EditSession::ItemName(int index) const { return Item(state_.EquipmentTable, index).CustomName(); }
+
+std::int32_t EditSession::CommitItem(int index, const ItemFieldRule& field, const ValueShape& shape,
+                                     std::int32_t value) {
+  ItemRecord item = Item(state_.EquipmentTable, index);
+  const std::int32_t v = Clamp(shape, value);
+  if (field.Offset == static_cast<int>(ItemField::ObjectCode)) {
+    item.ResetItem(v);
+  } else {
+    item.Set(static_cast<ItemField>(field.Offset), v);
+  }
+  return v;
+}
+
+void EditSession::CommitItemName(int index, std::string_view latin1) {
+  Item(state_.EquipmentTable, index).SetCustomName(latin1);
+}
+
+}  // namespace tovarin

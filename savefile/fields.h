@@ -1,0 +1,182 @@
+// Every value of the savefile a player can edit, described once: its names, where it lives, its
+// range or list, and what committing a shown value does to the record. The pages, tovarin-edit and
+// tovarin-inspect take their rules and names from here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "savefile/equipment.h"
+#include "savefile/state.h"
+#include "savefile/vocabulary.h"
+
+namespace tovarin {
+
+inline constexpr std::int32_t kInt32Max = 2147483647;
+inline constexpr std::int32_t kSignedModifierMin = -2147483647;
+
+// ---- Stored names ------------------------------------------------------------------------------
+
+// The names of a block's record fields in record order: "Level", "Attribute[0]" .. "Attribute[8]",
+// "MaxAttribute[0]" .., "IntrinsicFlags". Empty for the four tables.
+std::span<const std::string_view> StoredFieldNames(DataPart part);
+// Field k of a block's record as stored; a bit set as its unsigned value.
+std::int64_t StoredFieldValue(const SavefileState& state, DataPart part, int k);
+
+// The words of an ItemRecord in record order. CustomName is 32 bytes of text; every other entry is
+// the int32 ItemField with that byte offset.
+struct ItemRecordField {
+  std::string_view Name;
+  int Offset;
+  bool Text = false;
+};
+extern const std::array<ItemRecordField, 25> kItemRecordFields;
+
+// The flags by bit (intrinsics, corruption effects) or by field (achievements): the names of
+// their check boxes without "CheckBox".
+extern const std::array<std::string_view, IntrinsicsBlock::FlagCount> kIntrinsicNames;
+extern const std::array<std::string_view, CorruptionEffectsBlock::FlagCount> kCorruptionEffectNames;
+
+// ---- Editable values ---------------------------------------------------------------------------
+
+enum class ValueKind {
+  Number,  // an int32 in [Minimum, Maximum]; equal bounds take any int32
+  List,    // the stored number of a list entry, given by its text or its number
+  Flag,    // 0 or 1
+  Text,    // 8-bit text (an item's CustomName)
+};
+
+// When a value a field shows reaches the record.
+enum class CommitTime {
+  AtSave,    // every save collects the shown value: a stored value outside the range is saved as the
+             // bound it shows, a list without a row for the stored number keeps it
+  OnExit,    // leaving the field stores it: a value never entered keeps its bytes
+  OnChange,  // each change is stored at once
+};
+
+// What a field is bound to, beyond its block field.
+enum class FieldTarget {
+  BlockField,     // field Index of the part's record
+  Bit,            // bit Index of the part's bit set
+  Exploration,    // ExplorationMode: on exactly when 1
+  Birthday,       // the day of the year, 0 .. 359, as its month and day
+  BirthdayMonth,
+  BirthdayDay,
+  History,        // stage Index, stepped by the arrows
+  Attribute,      // Attribute[Index]
+  MaxAttribute,   // MaxAttribute[Index]
+  Skill,          // SkillValue of skill Index, creating or clearing its entry
+  WeaponSkill,    // WeaponSkillLevel of entry Index, with its Progress
+  Knowledge,      // spell number Index
+  Effectivity,
+};
+
+struct ValueShape {
+  ValueKind Kind = ValueKind::Number;
+  std::int32_t Minimum = 0, Maximum = 0;
+  const std::vector<NamedCode>* List = nullptr;  // List: rows in list order, each with its stored number
+};
+
+struct FieldRule {
+  std::string Name;    // the edit name: "Stats.Level", "Intrinsics.Doomed", "Spells.Web.Knowledge"
+  std::string Stored;  // the stored field: "Level", "Attribute[0]", "IntrinsicFlags", "SkillValue"
+  DataPart Part;
+  ValueShape Shape;
+  CommitTime When;
+  FieldTarget Target;
+  int Index;
+  int Id;  // place in AllFieldRules()
+};
+
+// Every editable value outside the Equipment table, in page order.
+const std::vector<FieldRule>& AllFieldRules();
+// The rule of an edit name, compared ignoring letter case; "Spells[n].Knowledge" names spell
+// number n. Null when there is none.
+const FieldRule* FindFieldRule(std::string_view name);
+
+// The item record fields a player edits, and what an item of each class offers of them.
+struct ItemFieldRule {
+  std::string_view Name;
+  int Offset;  // ItemField, or kCustomNameOffset for the text
+};
+extern const std::array<ItemFieldRule, 20> kEditableItemFields;
+const ItemFieldRule* FindItemFieldRule(std::string_view name);
+// The field's range or list for an item of that class; nothing when the class does not offer it.
+std::optional<ValueShape> ItemFieldShape(const ItemFieldRule& field, ItemClass itemClass, bool speed);
+// The name of ObjectCode's row in the object list; empty when there is none.
+std::string_view ObjectNameOf(std::int32_t objectCode);
+
+// The list rows whose row index is the stored number.
+const std::vector<NamedCode>& IndexList(std::span<const std::string_view> names);
+
+// A value given as text: a number for Number and Flag, a list entry's text (matched whole; a name
+// listed twice means its first row) or its stored number for List. Nothing when the text is none
+// of these; Number is not clamped here.
+std::optional<std::int32_t> ParseFieldValue(const ValueShape& shape, std::string_view text);
+// The text of the list row that stands for a stored number, or empty.
+std::string_view ListText(const ValueShape& shape, std::int32_t stored);
+std::int32_t Clamp(const ValueShape& shape, std::int32_t v);
+
+// ---- Committing ---------------------------------------------------------------------------------
+
+// The window's view of an open savefile between two saves: what each field shows, and how each
+// edit reaches the record, field by field as the pages do it.
+class EditSession {
+ public:
+  explicit EditSession(SavefileState& state);
+
+  // The display step after a load or save: expands the Skills table and takes the values every
+  // field collected at save shows.
+  void Display();
+  // The collect step of a save: the fields collected at save store what they show, the bit sets
+  // are rebuilt from their boxes, the Skills table is compacted.
+  void Collect();
+
+  // The field's table or block was loaded, and (skills) its slot is not held by another skill.
+  bool Editable(const FieldRule& rule) const;
+  // What the field shows now.
+  std::int32_t Shown(const FieldRule& rule) const;
+  // The value the record holds for the field (a skill the character lacks is 0).
+  std::int32_t Recorded(const FieldRule& rule) const;
+  // Commits a value as the field's own handling does (leaving it, picking a row, ticking a box,
+  // the arrows); returns what the field shows afterwards.
+  std::int32_t Commit(const FieldRule& rule, std::int32_t value);
+
+  // Items: the record's class from its object's name.
+  bool HasItem(int index) const;
+  ItemClass ClassOfItem(int index) const;
+  bool ItemHasSpeedWord(int index) const;
+  std::int32_t ItemValue(int index, const ItemFieldRule& field) const;
+  std::string ItemName(int index) const;  // CustomName as stored
+  // Stores a value into an item field (clamped into the shape's range); ObjectCode picks a new
+  // object kind and resets the record. Returns the value stored.
+  std::int32_t CommitItem(int index, const ItemFieldRule& field, const ValueShape& shape, std::int32_t value);
+  // CustomName := at most 31 bytes of 8-bit text.
+  void CommitItemName(int index, std::string_view latin1);
+
+ private:
+  std::int32_t& Field(const FieldRule& rule) const;
+  std::vector<std::uint8_t>& TableOf(DataPart part) const;
+  std::vector<std::int32_t> shown_;
+  std::int32_t shownBirthdayDay_ = 1;  // the day the last display showed
+  SavefileState& state_;
+};
+
+// ---- The rules of the tables, one entry at a time ----
+
+// A skill's value as the page shows it: 0 for a skill the character lacks or an empty value byte.
+std::int32_t ShownSkillValue(std::vector<std::uint8_t>& skills, int skill);
+// Whether slot `skill` can be edited: it is empty or holds that skill.
+bool SlotHoldsSkill(std::vector<std::uint8_t>& skills, int skill);
+// A value of 1 or more gives the character the skill (value up to 127, byte 17 set to 8); 0 or
+// less clears the slot to the empty entry. Returns the value shown afterwards.
+std::int32_t CommitSkillValue(std::vector<std::uint8_t>& skills, int skill, std::int32_t value);
+// The level, 0 .. 15; a new level starts Progress at that level's threshold, the same level keeps it.
+std::int32_t CommitWeaponSkillLevel(std::vector<std::uint8_t>& weaponSkills, int entry, std::int32_t level);
+
+}  // namespace tovarin
