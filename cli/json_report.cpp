@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "savefile/equipment.h"
+#include "savefile/fields.h"
 #include "savefile/file_device.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
@@ -23,91 +24,42 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: tovarin-inspect FILE\n"
+    "       tovarin-inspect --diff A.svg B.svg\n"
     "Loads the Ulvane 0.9.9 savefile FILE read-only, as Tovarin-32 would, and prints what it\n"
     "found as one JSON document. The file is never changed.\n"
     "\n"
-    "Exit status: 0 when FILE is a savefile, 1 when it cannot be opened or is not a savefile,\n"
-    "2 on bad usage.\n";
+    "--diff loads both files read-only and prints every value in which they differ, by the names\n"
+    "tovarin-edit uses, as {\"NAME\": {\"a\": ..., \"b\": ...}}; items are compared by index, and\n"
+    "items only one file has are listed whole. {} when nothing differs.\n"
+    "\n"
+    "Exit status: 0 when FILE (or both files) is a savefile, 1 when one cannot be opened or is not\n"
+    "a savefile, 2 on bad usage.\n";
 
-const char* KindName(MessageKind kind) {
-  switch (kind) {
-    case MessageKind::Warning: return "warning";
-    case MessageKind::Error: return "error";
-    case MessageKind::Information: return "information";
-    case MessageKind::Confirmation: return "confirmation";
-  }
-  return "information";
-}
-
-Json MessagesJson(const std::vector<Message>& messages) {
-  Json list = Json::array();
-  for (const Message& m : messages) {
-    list.push_back({{"kind", KindName(m.Kind)}, {"title", m.Title}, {"text", m.Text}});
-  }
-  return list;
-}
-
-template <std::size_t N> Json IntArray(const std::array<std::int32_t, N>& values) {
-  Json list = Json::array();
-  for (std::int32_t v : values) list.push_back(v);
-  return list;
-}
-
+// Each loaded block by its part's name, its fields by their stored names; the elements of an
+// array field ("Attribute[0]" ...) gathered into one list under the array's name.
 Json BlocksJson(const SavefileState& s) {
+  static constexpr DataPart kBlocks[] = {
+      DataPart::ElapsedTime, DataPart::Background,        DataPart::History,      DataPart::Stats,
+      DataPart::Attributes,  DataPart::Intrinsics,        DataPart::NonIntrinsics, DataPart::CorruptionEffects,
+      DataPart::Achievements, DataPart::Exploration,
+  };
   Json blocks = Json::object();
-  if (s.ElapsedTimeLoaded) {
-    const auto& b = s.ElapsedTime;
-    blocks["ElapsedTime"] = {{"Seconds", b.Seconds}, {"Minutes", b.Minutes}, {"Hours", b.Hours},
-                             {"Days", b.Days}, {"Years", b.Years}};
-  }
-  if (s.BackgroundLoaded) {
-    const auto& b = s.Background;
-    blocks["Background"] = {{"Race", b.Race}, {"Class", b.Class}, {"Sex", b.Sex}, {"Age", b.Age},
-                            {"UnnaturalAge", b.UnnaturalAge}, {"EyeColor", b.EyeColor}, {"HairColor", b.HairColor},
-                            {"Complexion", b.Complexion}, {"Height", b.Height}, {"Weight", b.Weight},
-                            {"Scars", b.Scars}, {"Birthday", b.Birthday}};
-  }
-  if (s.HistoryLoaded) {
-    const auto& b = s.History;
-    blocks["History"] = {{"EarlyChildhood", b.EarlyChildhood}, {"Childhood", b.Childhood}, {"Youth", b.Youth},
-                         {"YoungAdulthood", b.YoungAdulthood}};
-  }
-  if (s.StatsLoaded) {
-    const auto& b = s.Stats;
-    blocks["Stats"] = {{"CompanionsKilled", b.CompanionsKilled}, {"HP", b.HP}, {"MaxHP", b.MaxHP},
-                       {"TurnsHP", b.TurnsHP}, {"TurnsPP", b.TurnsPP}, {"Level", b.Level},
-                       {"Experience", b.Experience}, {"PP", b.PP}, {"MaxPP", b.MaxPP}, {"Alcohol", b.Alcohol},
-                       {"Satiation", b.Satiation}, {"Alignment", b.Alignment}, {"Corruption", b.Corruption},
-                       {"Speed", b.Speed}};
-  }
-  if (s.AttributesLoaded) {
-    blocks["Attributes"] = {{"Attribute", IntArray(s.Attributes.Attribute)},
-                            {"MaxAttribute", IntArray(s.Attributes.MaxAttribute)}};
-  }
-  if (s.IntrinsicsLoaded) {
-    blocks["Intrinsics"] = {{"IntrinsicFlags", s.Intrinsics.IntrinsicFlags}};
-  }
-  if (s.NonIntrinsicsLoaded) {
-    const auto& b = s.NonIntrinsics;
-    blocks["NonIntrinsics"] = {{"Blind", b.Blind}, {"Stunned", b.Stunned}, {"Confused", b.Confused},
-                               {"Slowed", b.Slowed}, {"Paralyzed", b.Paralyzed}, {"Sick", b.Sick},
-                               {"Deaf", b.Deaf}, {"Mute", b.Mute}, {"Sleeping", b.Sleeping},
-                               {"Blessed", b.Blessed}, {"Invisible", b.Invisible}, {"Bleeding", b.Bleeding},
-                               {"SpeedBoost", b.SpeedBoost}};
-  }
-  if (s.CorruptionEffectsLoaded) {
-    blocks["CorruptionEffects"] = {{"CorruptionFlags", s.CorruptionEffects.CorruptionFlags}};
-  }
-  if (s.AchievementsLoaded) {
-    const auto& b = s.Achievements;
-    blocks["Achievements"] = {{"WonGame", b.WonGame}, {"OuttaLuck", b.OuttaLuck}, {"Khelavaster", b.Khelavaster},
-                              {"ThievesGuild", b.ThievesGuild}, {"CatLord", b.CatLord},
-                              {"CrownedChampion", b.CrownedChampion}, {"FallenChampion", b.FallenChampion},
-                              {"ParagonOfOrder", b.ParagonOfOrder}};
-  }
-  if (s.ExplorationLoaded) {
-    blocks["Exploration"] = {{"ExplorationMode", s.Exploration.ExplorationMode},
-                             {"CheatDeathCount", s.Exploration.CheatDeathCount}};
+  for (DataPart part : kBlocks) {
+    if (!s.Loaded(part)) continue;
+    Json fields = Json::object();
+    const auto names = StoredFieldNames(part);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const std::int64_t value = StoredFieldValue(s, part, static_cast<int>(k));
+      const std::size_t bracket = names[k].find('[');
+      if (bracket == std::string_view::npos) {
+        fields[std::string(names[k])] = value;
+      } else {
+        Json& list = fields[std::string(names[k].substr(0, bracket))];
+        if (list.is_null()) list = Json::array();
+        list.push_back(value);
+      }
+    }
+    blocks[DataPartName(part)] = std::move(fields);
   }
   return blocks;
 }
@@ -154,54 +106,9 @@ Json SpellsJson(std::vector<std::uint8_t> table) {
 }
 
 Json EquipmentJson(std::vector<std::uint8_t> table) {
-  static constexpr std::pair<const char*, ItemField> kFieldsBeforeName[] = {
-      {"Identified", ItemField::Identified},
-      {"BlessingKnown", ItemField::BlessingKnown},
-      {"Cooked", ItemField::Cooked},
-      {"BlessingState", ItemField::BlessingState},
-  };
-  static constexpr std::pair<const char*, ItemField> kFieldsAfterName[] = {
-      {"PVModifier", ItemField::PVModifier},
-      {"DVModifier", ItemField::DVModifier},
-      {"MeleeHitBonus", ItemField::MeleeHitBonus},
-      {"MeleeDamageBonus", ItemField::MeleeDamageBonus},
-      {"MeleeAux1", ItemField::MeleeAux1},
-      {"MeleeAux2", ItemField::MeleeAux2},
-      {"MissileHitBonus", ItemField::MissileHitBonus},
-      {"MissileDamageBonus", ItemField::MissileDamageBonus},
-      {"MissileAux1", ItemField::MissileAux1},
-      {"MissileAux2", ItemField::MissileAux2},
-      {"Charge", ItemField::Charge},
-      {"Subtype", ItemField::Subtype},
-      {"ModifierOrTimesRead", ItemField::ModifierOrTimesRead},
-      {"Instances", ItemField::Instances},
-      {"Rusty", ItemField::Rusty},
-      {"Broken", ItemField::Broken},
-      {"Unpaid", ItemField::Unpaid},
-      {"Poisoned", ItemField::Poisoned},
-      {"TurnStamp", ItemField::TurnStamp},
-  };
-
   Json list = Json::array();
   const int count = static_cast<int>(table.size() / kItemRecordSize);
-  for (int index = 0; index < count; ++index) {
-    const ItemRecord item = Item(table, index);
-    const std::int32_t code = item.Get(ItemField::ObjectCode);
-    const bool named = code >= 0 && static_cast<std::size_t>(code) < kObjectNames.size();
-    // An object without a name is treated as a plain item, as on the Equipment page.
-    const std::string_view name = named ? kObjectNames[static_cast<std::size_t>(code)] : std::string_view();
-
-    Json record = Json::object();
-    record["index"] = index;
-    record["ObjectCode"] = code;
-    record["object"] = named ? Json(name) : Json(nullptr);
-    record["class"] = ItemClassName(ClassifyObjectName(name));
-    record["speed"] = HasSpeedWord(name);
-    for (const auto& [key, field] : kFieldsBeforeName) record[key] = item.Get(field);
-    record["CustomName"] = Latin1ToUtf8(item.CustomName());
-    for (const auto& [key, field] : kFieldsAfterName) record[key] = item.Get(field);
-    list.push_back(std::move(record));
-  }
+  for (int index = 0; index < count; ++index) list.push_back(ItemJson(table, index));
   return list;
 }
 
@@ -225,7 +132,25 @@ void ReportFailure(const std::vector<Message>& messages, std::ostream& err) {
   }
 }
 
+const char* KindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return "warning";
+    case MessageKind::Error: return "error";
+    case MessageKind::Information: return "information";
+    case MessageKind::Confirmation: return "confirmation";
+  }
+  return "information";
+}
+
 }  // namespace
+
+Json MessagesJson(const std::vector<Message>& messages) {
+  Json list = Json::array();
+  for (const Message& m : messages) {
+    list.push_back({{"kind", KindName(m.Kind)}, {"title", m.Title}, {"text", m.Text}});
+  }
+  return list;
+}
 
 std::string Latin1ToUtf8(const std::string& bytes) {
   std::string out;
@@ -240,6 +165,28 @@ std::string Latin1ToUtf8(const std::string& bytes) {
     }
   }
   return out;
+}
+
+Json ItemJson(std::vector<std::uint8_t>& table, int index) {
+  const ItemRecord item = Item(table, index);
+  const std::int32_t code = item.Get(ItemField::ObjectCode);
+  const bool named = code >= 0 && static_cast<std::size_t>(code) < kObjectNames.size();
+  // An object without a name is treated as a plain item, as on the Equipment page.
+  const std::string_view name = ObjectNameOf(code);
+
+  Json record = Json::object();
+  record["index"] = index;
+  record["ObjectCode"] = code;
+  record["object"] = named ? Json(name) : Json(nullptr);
+  record["class"] = ItemClassName(ClassifyObjectName(name));
+  record["speed"] = HasSpeedWord(name);
+  // The record's other words in record order, by their names.
+  for (const ItemRecordField& field : kItemRecordFields) {
+    if (field.Offset == static_cast<int>(ItemField::ObjectCode)) continue;
+    record[std::string(field.Name)] =
+        field.Text ? Json(Latin1ToUtf8(item.CustomName())) : Json(item.Get(static_cast<ItemField>(field.Offset)));
+  }
+  return record;
 }
 
 Inspection InspectSavefile(const std::string& path) {
@@ -305,7 +252,7 @@ Inspection InspectSavefile(const std::string& path) {
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   std::vector<std::string> files;
-  bool optionsEnded = false;
+  bool optionsEnded = false, diff = false;
   for (const std::string& a : arguments) {
     if (!optionsEnded && (a == "--help" || a == "-h")) {
       out << kUsage;
@@ -313,6 +260,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     if (!optionsEnded && a == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && a == "--diff") {
+      diff = true;
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
       err << "tovarin-inspect: unknown option " << a << "\n" << kUsage;
       return kExitUsage;
@@ -320,22 +269,27 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       files.push_back(a);
     }
   }
-  if (files.size() != 1) {
-    err << (files.empty() ? "tovarin-inspect: no savefile given\n" : "tovarin-inspect: give one savefile only\n")
+  if (files.size() != (diff ? 2u : 1u)) {
+    err << (diff            ? "tovarin-inspect: --diff compares two savefiles\n"
+            : files.empty() ? "tovarin-inspect: no savefile given\n"
+                            : "tovarin-inspect: give one savefile only\n")
         << kUsage;
     return kExitUsage;
   }
 
   Inspection inspection;
   try {
-    inspection = InspectSavefile(files.front());
+    inspection = diff ? DiffSavefiles(files[0], files[1]) : InspectSavefile(files.front());
   } catch (const std::exception& e) {
     err << "tovarin-inspect: " << e.what() << '\n';
     return kExitNotLoaded;
   }
   // Savefile names are converted from 8-bit text already; a path that is not UTF-8 is the only
   // text left that could be invalid, and it is shown with replacement characters.
-  out << inspection.Document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  // A diff that could not be made prints nothing but its failures.
+  if (!diff || inspection.ExitCode == kExitOk) {
+    out << inspection.Document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  }
   if (inspection.ExitCode != kExitOk) ReportFailure(inspection.Messages, err);
   return inspection.ExitCode;
 }

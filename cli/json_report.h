@@ -2,6 +2,7 @@
 // the editor would see as one JSON document.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -25,8 +26,22 @@ struct Inspection {
 // Opens path read-only, checks the signature and runs the editor's load on it.
 Inspection InspectSavefile(const std::string& path);
 
+// Loads both savefiles read-only and gives, as a JSON object, every value in which they differ by
+// its edit name, as {"a": ..., "b": ...}: the blocks' fields, skills, weapon skills, spells, the
+// items by index (every word of the record) and the items only one file has, whole; a part only
+// one file loaded by its name. An empty object when nothing differs. Exit code 1, with the
+// failures' messages, when either file cannot be loaded.
+Inspection DiffSavefiles(const std::string& pathA, const std::string& pathB);
+
 // 8-bit savefile text (names) as UTF-8: every byte is taken as a Latin-1 character.
 std::string Latin1ToUtf8(const std::string& bytes);
+
+// Item `index` of an Equipment table as the inspector prints it: its index, object code, object
+// name, class, speed word, then every other word of the record by its name.
+nlohmann::ordered_json ItemJson(std::vector<std::uint8_t>& table, int index);
+
+// The messages a load or save showed, each as {"kind", "title", "text"}.
+nlohmann::ordered_json MessagesJson(const std::vector<Message>& messages);
 
 // The whole command: arguments without the program name. Writes the document (or the help text)
 // to out, usage errors and failure messages to err; returns the exit code.

@@ -1,0 +1,477 @@
+#include "cli/edit_command.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/json_report.h"
+#include "savefile/fields.h"
+#include "savefile/file_device.h"
+#include "savefile/lifecycle.h"
+#include "savefile/messages.h"
+#include "savefile/state.h"
+
+namespace tovarin::edit {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: tovarin-edit [--dry-run] SAVEFILE NAME=VALUE...\n"
+    "       tovarin-edit --list\n"
+    "Makes the edits in the Ulvane 0.9.9 savefile SAVEFILE as Tovarin-32's window makes them, left\n"
+    "to right, and saves the file as the window saves it. Prints what changed as one JSON document:\n"
+    "each edit with its old and new value (and the value stored when it was brought into range), and\n"
+    "each value the save also normalised.\n"
+    "\n"
+    "Names, case-insensitive (--list prints every one with its range or list):\n"
+    "  Stats.<field>, Background.<field>, ElapsedTime.<field>, History.<field>,\n"
+    "  NonIntrinsics.<field>, Exploration.<field>, Achievements.<field>\n"
+    "      e.g. Stats.Level, Background.Race, Background.BirthdayMonth, Background.BirthdayDay\n"
+    "  Attributes.<attribute>, MaxAttributes.<attribute>      e.g. MaxAttributes.Strength\n"
+    "  Intrinsics.<flag>, Corruption.<flag>                     e.g. Intrinsics.Able2Teleport=1\n"
+    "  Skills.<skill>, WeaponSkills.<weapon skill>            e.g. \"WeaponSkills.Unarmed fighting=5\"\n"
+    "  Spells.<spell>.Knowledge, Spells.<spell>.Effectivity, Spells[<number>].Knowledge\n"
+    "  Items[N].<field>                                         e.g. Items[3].Charge=10\n"
+    "      N counts from 0, as the \"index\" of tovarin-inspect; the window counts items from 1.\n"
+    "A list value is the entry's text, matched whole, or its stored number (a name listed twice\n"
+    "means its first entry); a flag is 0 or 1. A number outside the field's range is stored as the\n"
+    "nearer bound, as the window does when the field is left.\n"
+    "\n"
+    "Options:\n"
+    "  --dry-run   print the summary and write nothing\n"
+    "  --list      print every name with its range or list\n"
+    "  -h, --help  print this text\n"
+    "\n"
+    "Exit status: 0 done; 1 when SAVEFILE cannot be opened, is held by another program, is no\n"
+    "savefile, lacks a table an edit needs, or cannot be written; 2 on bad usage, an unknown name,\n"
+    "a value that is no number or no entry of the field's list, a flag other than 0 or 1, or a\n"
+    "field the item's class does not offer. Nothing is written unless every edit applies.\n";
+
+// A failure that ends the command before anything is written.
+struct Failure {
+  int ExitCode;
+  std::string Text;
+};
+
+std::optional<std::string> Utf8ToLatin1(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else if ((b & 0xE0) == 0xC0 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      const unsigned code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      if (code > 0xFF || code < 0x80) return std::nullopt;
+      out += static_cast<char>(code);
+      ++i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+// ---- --list ------------------------------------------------------------------------------------
+
+Json ShapeJson(const ValueShape& shape) {
+  Json j = Json::object();
+  switch (shape.Kind) {
+    case ValueKind::Number:
+      j["kind"] = "number";
+      if (shape.Minimum == shape.Maximum) {
+        j["min"] = nullptr;
+        j["max"] = nullptr;
+      } else {
+        j["min"] = shape.Minimum;
+        j["max"] = shape.Maximum;
+      }
+      break;
+    case ValueKind::Flag: j["kind"] = "flag"; break;
+    case ValueKind::Text:
+      j["kind"] = "text";
+      j["max_length"] = shape.Maximum;
+      break;
+    case ValueKind::List: {
+      j["kind"] = "list";
+      Json entries = Json::array();
+      for (const NamedCode& row : *shape.List)
+        entries.push_back({{"text", inspect::Latin1ToUtf8(std::string(row.Name))}, {"value", row.Code}});
+      j["entries"] = std::move(entries);
+      break;
+    }
+  }
+  return j;
+}
+
+const char* CommitName(CommitTime when) {
+  switch (when) {
+    case CommitTime::AtSave: return "at save";
+    case CommitTime::OnExit: return "on leaving the field";
+    case CommitTime::OnChange: return "at once";
+  }
+  return "";
+}
+
+Json ListJson() {
+  Json fields = Json::array();
+  for (const FieldRule& rule : AllFieldRules()) {
+    Json j = {{"name", rule.Name}, {"stored", rule.Stored}, {"needs", DataPartName(rule.Part)},
+              {"committed", CommitName(rule.When)}};
+    j.update(ShapeJson(rule.Shape));
+    fields.push_back(std::move(j));
+  }
+  // An item field offers one range or list to several classes: the classes are grouped by it.
+  static constexpr ItemClass kClasses[] = {ItemClass::Spellbook, ItemClass::MonsterShape, ItemClass::Wand,
+                                           ItemClass::Armour,    ItemClass::Amulet,       ItemClass::Shield,
+                                           ItemClass::Weapon,    ItemClass::Ring,         ItemClass::Orb,
+                                           ItemClass::Plain};
+  Json items = Json::array();
+  for (const ItemFieldRule& field : kEditableItemFields) {
+    std::vector<std::pair<ValueShape, Json>> groups;
+    for (ItemClass c : kClasses) {
+      for (bool speed : {false, true}) {
+        if (speed && (c == ItemClass::Spellbook || c == ItemClass::MonsterShape || c == ItemClass::Wand ||
+                      c == ItemClass::Plain))
+          continue;
+        const std::optional<ValueShape> shape = ItemFieldShape(field, c, speed);
+        if (!shape) continue;
+        const std::string name = std::string(ItemClassName(c)) + (speed ? " (speed)" : "");
+        auto same = [&](const auto& g) {
+          return std::tie(g.first.Kind, g.first.Minimum, g.first.Maximum, g.first.List) ==
+                 std::tie(shape->Kind, shape->Minimum, shape->Maximum, shape->List);
+        };
+        auto group = std::find_if(groups.begin(), groups.end(), same);
+        if (group == groups.end()) {
+          groups.push_back({*shape, Json::array()});
+          group = groups.end() - 1;
+        }
+        group->second.push_back(name);
+      }
+    }
+    Json offered = Json::array();
+    for (auto& [shape, classes] : groups) {
+      Json j = {{"classes", std::move(classes)}};
+      j.update(ShapeJson(shape));
+      offered.push_back(std::move(j));
+    }
+    items.push_back({{"name", "Items[N]." + std::string(field.Name)}, {"needs", "Equipment"},
+                     {"committed", CommitName(CommitTime::OnChange)}, {"offered", std::move(offered)}});
+  }
+  return {{"fields", std::move(fields)}, {"item_fields", std::move(items)}};
+}
+
+// ---- Edits -------------------------------------------------------------------------------------
+
+struct Request {
+  std::string Name;   // as given
+  std::string Value;  // as given
+  const FieldRule* Rule = nullptr;
+  const ItemFieldRule* ItemRule = nullptr;
+  int Item = -1;
+};
+
+// Names are resolved before the file is opened: an unknown name never touches it.
+std::optional<Failure> Resolve(Request& r) {
+  std::string_view name = r.Name;
+  const auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  if (lower(name.substr(0, 6)) == "items[") {
+    const std::size_t close = name.find(']');
+    if (close != std::string_view::npos && close + 1 < name.size() && name[close + 1] == '.') {
+      const std::string_view number = name.substr(6, close - 6);
+      int n = 0;
+      bool digits = !number.empty() && number.size() <= 9;
+      for (char c : number) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits) n = n * 10 + (c - '0');
+      }
+      r.ItemRule = FindItemFieldRule(name.substr(close + 2));
+      if (digits && r.ItemRule) {
+        r.Item = n;
+        return std::nullopt;
+      }
+    }
+  } else if ((r.Rule = FindFieldRule(name)) != nullptr) {
+    return std::nullopt;
+  }
+  return Failure{kExitUsage, "unknown name " + r.Name + " (--list names every field)"};
+}
+
+std::string DisplayName(const Request& r) {
+  return r.Rule ? r.Rule->Name : "Items[" + std::to_string(r.Item) + "]." + std::string(r.ItemRule->Name);
+}
+
+// The value of a list field as its number, with its entry's text beside it.
+Json ValueJson(const ValueShape& shape, std::int32_t value) {
+  if (shape.Kind != ValueKind::List) return value;
+  const std::string_view text = ListText(shape, value);
+  if (text.empty()) return value;
+  return {{"value", value}, {"text", inspect::Latin1ToUtf8(std::string(text))}};
+}
+
+std::optional<std::int32_t> ParseValue(const Request& r, const ValueShape& shape, std::string& problem) {
+  const std::optional<std::string> latin1 = Utf8ToLatin1(r.Value);
+  const std::optional<std::int32_t> v = ParseFieldValue(shape, latin1 ? *latin1 : r.Value);
+  if (!v) {
+    switch (shape.Kind) {
+      case ValueKind::Number: problem = "is not a whole number from -2147483648 to 2147483647"; break;
+      case ValueKind::Flag: problem = "is not 0 or 1"; break;
+      default: problem = "is no entry of the field's list (--list gives them)"; break;
+    }
+  }
+  return v;
+}
+
+// Applies one edit to the session; the summary entry, or the failure.
+std::variant<Json, Failure> Apply(const Request& r, SavefileState& state, EditSession& session) {
+  const std::string name = DisplayName(r);
+  auto bad = [&](const std::string& problem) {
+    return Failure{kExitUsage, name + ": the value \"" + r.Value + "\" " + problem};
+  };
+  if (r.Rule) {
+    const FieldRule& rule = *r.Rule;
+    if (!state.Loaded(rule.Part)) {
+      return Failure{kExitFailed, name + ": the " + std::string(DataPartName(rule.Part)) +
+                                      " data of this file could not be loaded"};
+    }
+    if (!session.Editable(rule)) {
+      return Failure{kExitFailed, name + ": its slot of the Skills table holds another skill, so the window cannot "
+                                         "edit it either"};
+    }
+    std::string problem;
+    const std::optional<std::int32_t> value = ParseValue(r, rule.Shape, problem);
+    if (!value) return bad(problem);
+    const std::int32_t old = session.Recorded(rule);
+    const std::int32_t stored = session.Commit(rule, *value);
+    Json entry = {{"name", name}, {"old", ValueJson(rule.Shape, old)}, {"new", ValueJson(rule.Shape, *value)}};
+    if (stored != *value) entry["stored"] = stored;
+    return entry;
+  }
+
+  if (!state.EquipmentLoaded) return Failure{kExitFailed, name + ": the Equipment table of this file was not found"};
+  if (!session.HasItem(r.Item)) {
+    return Failure{kExitUsage, name + ": there is no item " + std::to_string(r.Item) + "; the file holds " +
+                                   std::to_string(state.EquipmentCount) + " items, counted from 0"};
+  }
+  const ItemClass itemClass = session.ClassOfItem(r.Item);
+  const std::optional<ValueShape> shape = ItemFieldShape(*r.ItemRule, itemClass, session.ItemHasSpeedWord(r.Item));
+  if (!shape) {
+    const std::string_view object = ObjectNameOf(session.ItemValue(r.Item, *FindItemFieldRule("ObjectCode")));
+    return Failure{kExitUsage, name + ": a " + std::string(ItemClassName(itemClass)) + " item (" +
+                                   inspect::Latin1ToUtf8(std::string(object)) + ") has no " +
+                                   std::string(r.ItemRule->Name)};
+  }
+  if (shape->Kind == ValueKind::Text) {
+    const std::optional<std::string> latin1 = Utf8ToLatin1(r.Value);
+    if (!latin1) return bad("has a character that is not 8-bit text");
+    if (latin1->find('\0') != std::string::npos) return bad("holds a zero byte");
+    if (latin1->size() > static_cast<std::size_t>(shape->Maximum)) {
+      return bad("is longer than " + std::to_string(shape->Maximum) + " characters");
+    }
+    const std::string old = session.ItemName(r.Item);
+    session.CommitItemName(r.Item, *latin1);
+    return Json{{"name", name}, {"old", inspect::Latin1ToUtf8(old)}, {"new", r.Value}};
+  }
+  std::string problem;
+  const std::optional<std::int32_t> value = ParseValue(r, *shape, problem);
+  if (!value) return bad(problem);
+  const std::int32_t old = session.ItemValue(r.Item, *r.ItemRule);
+  const std::int32_t stored = session.CommitItem(r.Item, *r.ItemRule, *shape, *value);
+  Json entry = {{"name", name}, {"old", ValueJson(*shape, old)}, {"new", ValueJson(*shape, *value)}};
+  if (stored != *value) entry["stored"] = stored;
+  return entry;
+}
+
+// The fixed-offset blocks and their loaded flags (the tables stay behind).
+void CopyBlocks(const SavefileState& from, SavefileState& to) {
+  to.ElapsedTime = from.ElapsedTime;
+  to.Background = from.Background;
+  to.History = from.History;
+  to.Stats = from.Stats;
+  to.Attributes = from.Attributes;
+  to.Intrinsics = from.Intrinsics;
+  to.NonIntrinsics = from.NonIntrinsics;
+  to.CorruptionEffects = from.CorruptionEffects;
+  to.Achievements = from.Achievements;
+  to.Exploration = from.Exploration;
+  for (int p = 0; p < kDataPartCount; ++p) {
+    const auto part = static_cast<DataPart>(p);
+    if (!StoredFieldNames(part).empty()) to.Loaded(part) = from.Loaded(part);
+  }
+}
+
+// What a save without any edit would change in the blocks: the values brought into range, the
+// flags written as 0 or 1, the bits no box shows. Fields an edit set are left out.
+Json Normalisations(const SavefileState& loaded, const std::vector<Request>& requests) {
+  SavefileState plain;
+  CopyBlocks(loaded, plain);
+  EditSession session(plain);
+  session.Display();
+  session.Collect();
+
+  std::set<std::pair<DataPart, int>> edited;
+  for (const Request& r : requests) {
+    if (r.Rule && r.Rule->Target != FieldTarget::Bit) edited.insert({r.Rule->Part, r.Rule->Index});
+  }
+  Json list = Json::array();
+  for (int p = 0; p < kDataPartCount; ++p) {
+    const auto part = static_cast<DataPart>(p);
+    if (!loaded.Loaded(part)) continue;
+    const auto names = StoredFieldNames(part);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const std::int64_t before = StoredFieldValue(loaded, part, static_cast<int>(k));
+      const std::int64_t after = StoredFieldValue(plain, part, static_cast<int>(k));
+      if (before == after || edited.count({part, static_cast<int>(k)})) continue;
+      list.push_back({{"name", std::string(DataPartName(part)) + "." + std::string(names[k])},
+                      {"old", before},
+                      {"new", after},
+                      {"normalisation", true}});
+    }
+  }
+  return list;
+}
+
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    out += text[i] == '\n' ? ' ' : text[i];
+  }
+  return out;
+}
+
+// The window's part in a load and a save: the display and collect steps of the pages.
+class EditWindow : public NullWindowSteps {
+ public:
+  explicit EditWindow(EditSession& session) : session_(session) {}
+  void DisplayAll() override { session_.Display(); }
+  void CollectAll() override { session_.Collect(); }
+
+ private:
+  EditSession& session_;
+};
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  bool dryRun = false, noBackup = false, list = false, optionsEnded = false;
+  std::vector<std::string> operands;
+  for (const std::string& a : arguments) {
+    if (!optionsEnded && (a == "--help" || a == "-h")) {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && a == "--dry-run") {
+      dryRun = true;
+    } else if (!optionsEnded && a == "--no-backup") {
+      noBackup = true;
+    } else if (!optionsEnded && a == "--list") {
+      list = true;
+    } else if (!optionsEnded && a.size() > 1 && a[0] == '-' && operands.empty()) {
+      err << "tovarin-edit: unknown option " << a << "\n" << kUsage;
+      return kExitUsage;
+    } else {
+      operands.push_back(a);
+    }
+  }
+  if (list) {
+    out << ListJson().dump(2) << '\n';
+    return kExitOk;
+  }
+  if (operands.size() < 2) {
+    err << (operands.empty() ? "tovarin-edit: no savefile given\n" : "tovarin-edit: no edit given\n") << kUsage;
+    return kExitUsage;
+  }
+  const std::string path = operands.front();
+  std::vector<Request> requests;
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    const std::size_t eq = operands[i].find('=');
+    if (eq == std::string::npos || eq == 0) {
+      err << "tovarin-edit: " << operands[i] << " is no NAME=VALUE edit\n";
+      return kExitUsage;
+    }
+    Request r;
+    r.Name = operands[i].substr(0, eq);
+    r.Value = operands[i].substr(eq + 1);
+    if (const std::optional<Failure> f = Resolve(r)) {
+      err << "tovarin-edit: " << f->Text << '\n';
+      return f->ExitCode;
+    }
+    requests.push_back(std::move(r));
+  }
+  static_cast<void>(noBackup);
+
+  try {
+    SavefileState state;
+    EditSession session(state);
+    EditWindow window(session);
+    MessageRecorder messages;
+    state.FileName = path;
+    // A dry run only reads; an edit holds the file from load to save, as the window does.
+    state.File = dryRun ? OpenReadOnly(path) : OpenExclusiveReadWrite(path);
+    if (!state.File) {
+      err << "tovarin-edit: cannot open " << path
+          << (dryRun ? "\n" : " for writing: it is missing, not writable, or held by another program\n");
+      return kExitFailed;
+    }
+    if (!CheckVersion(state, messages)) {
+      err << "tovarin-edit: " << OneLine(messages.Messages.back().Text) << '\n';
+      return kExitFailed;
+    }
+    Lifecycle lifecycle(state, window, messages);
+    lifecycle.LoadFile();
+    const std::vector<Message> loadMessages = messages.Messages;
+
+    SavefileState loaded;
+    Json edits = Json::array();
+    CopyBlocks(state, loaded);  // the blocks as loaded, for the normalisations of the save
+    for (const Request& r : requests) {
+      auto result = Apply(r, state, session);
+      if (auto* failure = std::get_if<Failure>(&result)) {
+        err << "tovarin-edit: " << failure->Text << "; nothing was written\n";
+        return failure->ExitCode;
+      }
+      edits.push_back(std::move(std::get<Json>(result)));
+    }
+
+    Json summary = Json::object();
+    summary["path"] = path;
+    summary["written"] = false;
+    summary["edits"] = std::move(edits);
+    summary["normalisations"] = Normalisations(loaded, requests);
+    summary["messages"] = inspect::MessagesJson(loadMessages);
+    if (!dryRun) {
+      messages.Messages.clear();
+      lifecycle.SaveFile();
+      if (!messages.Messages.empty()) {
+        err << "tovarin-edit: " << OneLine(messages.Messages.front().Text) << '\n';
+        return kExitFailed;
+      }
+      summary["written"] = true;
+    }
+    out << summary.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    return kExitOk;
+  } catch (const std::exception& e) {
+    err << "tovarin-edit: " << e.what() << '\n';
+    return kExitFailed;
+  }
+}
+
+}  // namespace tovarin::edit
