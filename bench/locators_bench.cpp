@@ -99,8 +99,7 @@ std::int64_t ReadThroughWindows(tovarin::FileDevice& file, std::int64_t start) {
   std::vector<std::uint8_t> window(tovarin::kScanWindowSize);
   std::int64_t total = 0;
   for (std::int64_t at = start;; at += tovarin::kScanWindowStep) {
-    if (file.Seek(at) != at) break;
-    const std::int64_t n = file.Read(window.data(), tovarin::kScanWindowSize);
+    const std::int64_t n = file.ReadAt(at, window.data(), tovarin::kScanWindowSize);
     if (n <= 0) break;
     benchmark::DoNotOptimize(window.data());
     total += n;

@@ -29,14 +29,8 @@ std::int32_t& AchievementsBlock::Flag(int k) {
 
 int ReadCharacterName(FileDevice& file, std::array<char, 15>& buffer) {
   buffer.fill(0);
-  if (file.Seek(kCharacterNameOffset) != kCharacterNameOffset) return 0;
-  int got = 0;
-  while (got < kCharacterNameLength) {
-    const std::int64_t n = file.Read(buffer.data() + got, kCharacterNameLength - got);
-    if (n <= 0) break;
-    got += static_cast<int>(n);
-  }
-  return got;
+  const std::int64_t got = file.ReadAt(kCharacterNameOffset, buffer.data(), kCharacterNameLength);
+  return got > 0 ? static_cast<int>(got) : 0;
 }
 
 std::string CharacterNameOf(const std::array<char, 15>& buffer) {

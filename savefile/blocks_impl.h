@@ -34,16 +34,9 @@ template <class Block> bool ReadBlock(FileDevice& file, Block& block) {
   std::int64_t total = 0;
   std::size_t at = 0;
   for (const Piece& piece : Block::Pieces) {
-    if (file.Seek(piece.FileOffset) == piece.FileOffset) {
-      // Read until the piece is complete or the file has no more bytes for it.
-      std::int64_t got = 0;
-      while (got < piece.Length) {
-        const std::int64_t n = file.Read(raw.data() + at + got, piece.Length - got);
-        if (n <= 0) break;
-        got += n;
-      }
-      total += got;
-    }
+    // A piece whose seek does not land is skipped.
+    const std::int64_t got = file.ReadAt(piece.FileOffset, raw.data() + at, piece.Length);
+    if (got > 0) total += got;
     at += static_cast<std::size_t>(piece.Length);
   }
   detail::DecodeBlock(block, raw);
@@ -55,11 +48,7 @@ template <class Block> bool WriteBlock(FileDevice& file, const Block& block) {
   bool complete = true;
   std::size_t at = 0;
   for (const Piece& piece : Block::Pieces) {
-    if (file.Seek(piece.FileOffset) == piece.FileOffset) {
-      if (file.Write(raw.data() + at, piece.Length) != piece.Length) complete = false;
-    } else {
-      complete = false;
-    }
+    if (file.WriteAt(piece.FileOffset, raw.data() + at, piece.Length) != piece.Length) complete = false;
     at += static_cast<std::size_t>(piece.Length);
   }
   return complete;

@@ -84,15 +84,8 @@ ItemRecord Item(std::vector<std::uint8_t>& table, int index) {
 }
 
 bool ReadTurnCounter(FileDevice& file, SavefileState& state) {
-  if (file.Seek(kTurnCounterOffset) != kTurnCounterOffset) return false;
   std::array<std::uint8_t, 4> raw{};
-  std::int64_t got = 0;
-  while (got < 4) {
-    const std::int64_t n = file.Read(raw.data() + got, 4 - got);
-    if (n <= 0) break;
-    got += n;
-  }
-  if (got != 4) return false;
+  if (file.ReadAt(kTurnCounterOffset, raw.data(), 4) != 4) return false;
   state.TurnCounter = GetI32(raw.data());
   return true;
 }
@@ -145,7 +138,7 @@ std::int32_t CountEquipmentTable(FileDevice& file, const SavefileState& state, M
   try {
     const std::int64_t first = static_cast<std::int64_t>(state.EquipmentOffset) + kTurnStampOffset;
     auto window = std::make_unique<std::uint8_t[]>(kScanWindowSize);
-    if (state.EquipmentOffset >= 0 && file.Seek(first) == first) n = std::max<std::int64_t>(0, file.Read(window.get(), kScanWindowSize));
+    if (state.EquipmentOffset >= 0) n = std::max<std::int64_t>(0, file.ReadAt(first, window.get(), kScanWindowSize));
     std::array<std::uint8_t, 4> stamp{};
     PutI32(stamp.data(), state.TurnCounter);
     while (matching && static_cast<std::int64_t>(kItemRecordSize) * k < n - kWindowMargin) {

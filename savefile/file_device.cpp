@@ -125,7 +125,31 @@ int OpenRegular(const std::string& path, int access) {
   return fd;
 }
 
+// Moves n bytes through step(done, remaining) until all have moved or a step moves nothing.
+template <class Step> std::int64_t Complete(Step step, std::int64_t n) {
+  std::int64_t done = 0;
+  while (done < n) {
+    const std::int64_t moved = step(done, n - done);
+    if (moved < 0 && done == 0) return -1;
+    if (moved <= 0) break;
+    done += moved;
+  }
+  return done;
+}
+
 }  // namespace
+
+std::int64_t FileDevice::ReadAt(std::int64_t offset, void* buffer, std::int64_t n) {
+  if (offset < 0 || Seek(offset) != offset) return -1;
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  return Complete([&](std::int64_t done, std::int64_t rest) { return Read(out + done, rest); }, n);
+}
+
+std::int64_t FileDevice::WriteAt(std::int64_t offset, const void* buffer, std::int64_t n) {
+  if (offset < 0 || Seek(offset) != offset) return -1;
+  const auto* in = static_cast<const std::uint8_t*>(buffer);
+  return Complete([&](std::int64_t done, std::int64_t rest) { return Write(in + done, rest); }, n);
+}
 
 std::unique_ptr<FileDevice> OpenExclusiveReadWrite(const std::string& path) {
   const int fd = OpenRegular(path, O_RDWR);

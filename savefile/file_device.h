@@ -29,6 +29,13 @@ class FileDevice {
   // The file's current size in bytes, which another program may have changed; -1 when the device
   // cannot tell.
   virtual std::int64_t Size() const { return -1; }
+
+  // Every positional access goes through these two. Each seeks to offset and moves up to n bytes,
+  // going on after a short transfer until all n have moved or the file has no more to give.
+  // Returns the count moved; -1 when the seek does not land on offset (nothing is moved) or when
+  // the first transfer fails.
+  [[nodiscard]] std::int64_t ReadAt(std::int64_t offset, void* buffer, std::int64_t n);
+  [[nodiscard]] std::int64_t WriteAt(std::int64_t offset, const void* buffer, std::int64_t n);
 };
 
 // Opens an existing regular file (links followed) for reading and writing, never creating it,

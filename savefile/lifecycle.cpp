@@ -70,15 +70,9 @@ bool OpenFileReadWrite(SavefileState& state, const std::string& path, MessageSin
 
 bool CheckVersion(SavefileState& state, MessageSink& messages) {
   bool passes = false;
-  if (state.File != nullptr && state.File->Seek(0) == 0) {
+  if (state.File != nullptr) {
     std::array<std::uint8_t, 3> signature{};
-    std::int64_t got = 0;
-    while (got < 3) {
-      const std::int64_t n = state.File->Read(signature.data() + got, 3 - got);
-      if (n <= 0) break;
-      got += n;
-    }
-    passes = got == 3 && signature == kVersionSignature;
+    passes = state.File->ReadAt(0, signature.data(), 3) == 3 && signature == kVersionSignature;
   }
   if (!passes) messages.Show(texts::NotASavefile(state.FileName));
   return passes;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <tuple>
 
 #include "savefile/le.h"
@@ -136,8 +135,7 @@ ScanMatch ScanWindows(FileDevice& file, std::int64_t start, const WindowTest& te
     const std::int64_t lastStart = std::min(lastWindowStart, kLargestOffset);
     auto window = std::make_unique<std::uint8_t[]>(kScanWindowSize);
     for (std::int64_t at = start; at <= lastStart; at += kScanWindowStep) {
-      if (file.Seek(at) != at) return {};
-      const std::int64_t n = file.Read(window.get(), kScanWindowSize);
+      const std::int64_t n = file.ReadAt(at, window.get(), kScanWindowSize);
       if (n <= 0 || n > kScanWindowSize) return {};
       const std::int64_t i = test(window.get(), n, at, kLargestOffset - at);
       if (i >= 0) return ScanMatch{at, i};
@@ -218,16 +216,10 @@ bool LocateSpellsTable(SavefileState& state, MessageSink& messages) {
 
 bool ReadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::vector<std::uint8_t>& buffer) {
   try {
-    if (offset < 0 || size < 0) throw std::invalid_argument("table");
-    buffer.assign(static_cast<std::size_t>(size), 0);
-    if (file.Seek(offset) != offset) throw std::runtime_error("seek");
-    std::int64_t got = 0;
-    while (got < size) {
-      const std::int64_t n = file.Read(buffer.data() + got, size - got);
-      if (n <= 0) break;
-      got += n;
+    if (offset >= 0 && size >= 0) {
+      buffer.assign(static_cast<std::size_t>(size), 0);
+      if (file.ReadAt(offset, buffer.data(), size) == size) return true;
     }
-    if (got == size) return true;
   } catch (...) {
   }
   std::vector<std::uint8_t>().swap(buffer);
@@ -235,15 +227,8 @@ bool ReadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::ve
 }
 
 bool WriteTable(FileDevice& file, std::int64_t offset, std::span<const std::uint8_t> buffer) {
-  if (offset < 0 || file.Seek(offset) != offset) return false;
   const auto size = static_cast<std::int64_t>(buffer.size());
-  std::int64_t put = 0;
-  while (put < size) {
-    const std::int64_t n = file.Write(buffer.data() + put, size - put);
-    if (n <= 0) break;
-    put += n;
-  }
-  return put == size;
+  return file.WriteAt(offset, buffer.data(), size) == size;
 }
 
 bool WriteChangedBytes(FileDevice& file, std::int64_t offset, std::span<const std::uint8_t> table,

@@ -155,6 +155,43 @@ TEST(FileDevice, KnowsWhetherAPathStillLeadsToItsFile) {
   EXPECT_TRUE(MemoryDevice(Counting(10)).IsFileAt("anything.svg"));
 }
 
+// A device that moves at most one byte per call and whose seeks miss where asked.
+class TrickleDevice : public MemoryDevice {
+ public:
+  using MemoryDevice::MemoryDevice;
+  std::int64_t Seek(std::int64_t offset) override { return offset == MissAt ? offset + 1 : MemoryDevice::Seek(offset); }
+  std::int64_t Read(void* buffer, std::int64_t n) override { return MemoryDevice::Read(buffer, std::min<std::int64_t>(n, 1)); }
+  std::int64_t Write(const void* buffer, std::int64_t n) override {
+    return MemoryDevice::Write(buffer, std::min<std::int64_t>(n, 1));
+  }
+  std::int64_t MissAt = -2;
+};
+
+// Positional reads and writes go on through short transfers, stop at the end of the file, and
+// move nothing when the seek does not land.
+TEST(FileDevice, PositionalReadsAndWritesCompleteOrSayHowFarTheyGot) {
+  struct Case {
+    std::int64_t offset;
+    std::int64_t n;
+    std::int64_t expected;
+  };
+  const Case cases[] = {{0, 10, 10}, {95, 10, 5}, {100, 10, 0}, {200, 10, 0}, {50, 0, 0}, {-1, 4, -1}, {7, 4, -1}};
+  for (const Case& c : cases) {
+    TrickleDevice device(Counting(100));
+    device.MissAt = 7;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(c.n), 0xEE);
+    EXPECT_EQ(device.ReadAt(c.offset, buffer.data(), c.n), c.expected) << c.offset;
+    for (std::int64_t k = 0; k < c.expected; ++k) {
+      EXPECT_EQ(buffer[static_cast<std::size_t>(k)], Counting(100)[static_cast<std::size_t>(c.offset + k)]);
+    }
+    const std::vector<std::uint8_t> patch(static_cast<std::size_t>(c.n), 0xAB);
+    EXPECT_EQ(device.WriteAt(c.offset, patch.data(), c.n), c.expected) << c.offset;
+    auto expected = Counting(100);
+    for (std::int64_t k = 0; k < c.expected; ++k) expected[static_cast<std::size_t>(c.offset + k)] = 0xAB;
+    EXPECT_EQ(device.Bytes(), expected) << c.offset;
+  }
+}
+
 TEST(MemoryDevice, FollowsTheSameRules) {
   MemoryDevice device(Counting(10));
   std::uint8_t buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
