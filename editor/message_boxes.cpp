@@ -48,7 +48,9 @@ QMessageBox* CreateMessageBox(const tovarin::Message& message, QWidget* parent) 
 
   unsigned buttons = message.Buttons;
   if ((buttons & 0x1ffu) == 0) buttons = tovarin::ButtonOK;  // a box always has a way out
-  tovarin::Button enter = tovarin::DefaultButton(buttons);
+  tovarin::Message shown = message;
+  shown.Buttons = buttons;
+  tovarin::Button enter = tovarin::DefaultButton(shown);
   if (enter == tovarin::ButtonNone) {
     // Without OK or Yes, Enter presses the button that has the focus: the first one.
     for (tovarin::Button b : kButtonOrder) {

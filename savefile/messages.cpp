@@ -82,6 +82,11 @@ Button DefaultButton(unsigned buttons) {
   return ButtonNone;
 }
 
+Button DefaultButton(const Message& message) {
+  if (message.Default != ButtonNone && (message.Buttons & message.Default)) return message.Default;
+  return DefaultButton(message.Buttons);
+}
+
 Button MessageRecorder::Show(const Message& message) {
   Messages.push_back(message);
   if (Answer != ButtonNone && (message.Buttons & Answer)) return Answer;

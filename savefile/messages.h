@@ -30,6 +30,8 @@ struct Message {
   std::string Title;  // "Warning", "Error", "Information" or "Confirm"
   std::string Text;   // lines separated by CR LF
   unsigned Buttons = ButtonOK;
+  // The button Enter presses; ButtonNone for the usual one (OK if present, else Yes).
+  Button Default = ButtonNone;
 };
 
 const char* TitleOf(MessageKind kind);
@@ -39,6 +41,9 @@ const char* ButtonCaption(Button button);
 Button EscapeButton(unsigned buttons);
 // The button Enter presses: OK if present, else Yes.
 Button DefaultButton(unsigned buttons);
+// The button Enter presses in this message's box: its own default when the box offers it, else the
+// usual one.
+Button DefaultButton(const Message& message);
 
 class MessageSink {
  public:

@@ -74,6 +74,12 @@ TEST(Messages, ButtonsAnswerLikeTheDesktop) {
   EXPECT_EQ(DefaultButton(ButtonYes | ButtonNo), ButtonYes);
   EXPECT_EQ(DefaultButton(ButtonOK | ButtonCancel), ButtonOK);
   EXPECT_EQ(DefaultButton(ButtonYes | ButtonOK), ButtonOK);
+  Message careful = texts::ConfirmSave("a");
+  EXPECT_EQ(DefaultButton(careful), ButtonYes);
+  careful.Default = ButtonNo;
+  EXPECT_EQ(DefaultButton(careful), ButtonNo);
+  careful.Default = ButtonCancel;  // not offered: the usual one
+  EXPECT_EQ(DefaultButton(careful), ButtonYes);
 
   MessageRecorder recorder;
   EXPECT_EQ(recorder.Show(texts::ConfirmSave("a")), ButtonNo);
