@@ -12,6 +12,7 @@
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
 #include "savefile/le.h"
+#include "tests/test_home.h"
 
 namespace tovarin::test {
 
@@ -174,5 +175,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
+  tovarin::test::UseFreshHomeFolders();
   return RUN_ALL_TESTS();
 }

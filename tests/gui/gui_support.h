@@ -1,5 +1,6 @@
 // Drives the real main window on the offscreen platform. gui_support.cpp also provides main():
-// a QApplication on the offscreen platform running the GoogleTest cases.
+// a QApplication on the offscreen platform running the GoogleTest cases, each with a fresh home
+// folder of its own (tests/test_home.h).
 #pragma once
 
 #include <QObject>

@@ -1,0 +1,61 @@
+#include "tests/test_home.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace tovarin::test {
+namespace {
+
+std::string currentHome;
+
+struct Variable {
+  const char* Name;
+  const char* Below;  // the folder below the home folder
+};
+constexpr Variable kVariables[] = {
+    {"HOME", ""},
+    {"XDG_DATA_HOME", ".local/share"},
+    {"XDG_CONFIG_HOME", ".config"},
+    {"XDG_CACHE_HOME", ".cache"},
+    {"XDG_STATE_HOME", ".local/state"},
+};
+
+// Gives the owner every right on a folder and the folders below it, which a test may have taken away.
+void MakeRemovable(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ignored))) return;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) MakeRemovable(entry.path());
+}
+
+}  // namespace
+
+void FreshHomeFolders::OnTestStart(const testing::TestInfo&) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-home-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary home folder");
+  home_ = pattern;
+  currentHome = home_;
+  for (const Variable& v : kVariables) {
+    const std::filesystem::path folder = std::filesystem::path(home_) / v.Below;
+    std::filesystem::create_directories(folder);
+    ::setenv(v.Name, folder.c_str(), 1);
+  }
+}
+
+void FreshHomeFolders::OnTestEnd(const testing::TestInfo&) {
+  MakeRemovable(home_);
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
+  home_.clear();
+  currentHome.clear();
+}
+
+const std::string& FreshHomeFolders::Current() { return currentHome; }
+
+void UseFreshHomeFolders() {
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeFolders);
+}
+
+}  // namespace tovarin::test

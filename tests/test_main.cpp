@@ -1,0 +1,10 @@
+// The main() of every core test: GoogleTest with a fresh home folder for each test case.
+#include <gtest/gtest.h>
+
+#include "tests/test_home.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  tovarin::test::UseFreshHomeFolders();
+  return RUN_ALL_TESTS();
+}
