@@ -11,6 +11,7 @@
 
 #include "editor/pick_list.h"
 #include "editor/spinedit.h"
+#include "savefile/fields.h"
 
 QFrame* MakePanel(QWidget* parent, const char* objectName, const QRect& geometry, bool raised) {
   auto* panel = new QFrame(parent);
@@ -78,6 +79,25 @@ SpinEdit* MakeSpinEdit(QWidget* parent, const char* objectName, const QRect& geo
   edit->setGeometry(geometry);
   if (!tooltip.isEmpty()) edit->setToolTip(tooltip);
   return edit;
+}
+
+const tovarin::FieldRule& RuleNamed(std::string_view editName) {
+  const tovarin::FieldRule* rule = tovarin::FindFieldRule(editName);
+  if (rule == nullptr) qFatal("No rule for the value %.*s", static_cast<int>(editName.size()), editName.data());
+  return *rule;
+}
+
+SpinEdit* MakeSpinEdit(QWidget* parent, const char* objectName, const QRect& geometry, const tovarin::FieldRule& rule,
+                       const QString& tooltip) {
+  return MakeSpinEdit(parent, objectName, geometry, rule.Shape.Minimum, rule.Shape.Maximum, tooltip);
+}
+
+QStringList ListItems(const tovarin::FieldRule& rule) {
+  QStringList items;
+  if (rule.Shape.List == nullptr) return items;
+  for (const tovarin::NamedCode& row : *rule.Shape.List)
+    items << QString::fromLatin1(row.Name.data(), static_cast<qsizetype>(row.Name.size()));
+  return items;
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* objectName, const QString& caption, const QRect& geometry,

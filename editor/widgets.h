@@ -15,6 +15,9 @@ class QFrame;
 class QLabel;
 class QWidget;
 class SpinEdit;
+namespace tovarin {
+struct FieldRule;
+}
 
 template <std::size_t N> QStringList ToStringList(const std::array<std::string_view, N>& items) {
   QStringList list;
@@ -36,6 +39,15 @@ QComboBox* MakeList(QWidget* parent, const char* objectName, const QRect& geomet
 QComboBox* MakeLookupList(QWidget* parent, const char* objectName, const QRect& geometry, const QStringList& items);
 SpinEdit* MakeSpinEdit(QWidget* parent, const char* objectName, const QRect& geometry, std::int32_t minimum,
                        std::int32_t maximum, const QString& tooltip = {});
+
+// Every field of a page is bound to the core's rule of its value (savefile/fields.h), found by the
+// value's edit name ("Stats.Level"); a name without a rule is a programming error.
+const tovarin::FieldRule& RuleNamed(std::string_view editName);
+// A spin edit with the range of the rule's value.
+SpinEdit* MakeSpinEdit(QWidget* parent, const char* objectName, const QRect& geometry, const tovarin::FieldRule& rule,
+                       const QString& tooltip = {});
+// The entries of a list rule, row by row.
+QStringList ListItems(const tovarin::FieldRule& rule);
 QCheckBox* MakeCheckBox(QWidget* parent, const char* objectName, const QString& caption, const QRect& geometry,
                         const QString& tooltip = {});
 // Runs `action` once, when `widget` is first shown: for work that only seeing the widget needs

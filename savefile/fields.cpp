@@ -183,7 +183,7 @@ std::vector<FieldRule> BuildRules() {
   // History: the arrows step each stage through its ten texts.
   for (int stage = 0; stage < 4; ++stage) {
     const std::string_view name = kHistoryNames[static_cast<std::size_t>(stage)];
-    add("History." + std::string(name), std::string(name), D::History, Number(0, 9), CommitTime::OnChange,
+    add("History." + std::string(name), std::string(name), D::History, Number(0, kHistoryLastText), CommitTime::OnChange,
         FieldTarget::History, stage);
   }
 
@@ -429,6 +429,61 @@ std::int32_t CommitWeaponSkillLevel(std::vector<std::uint8_t>& weaponSkills, int
   return level;
 }
 
+// ---- One value at a time ------------------------------------------------------------------------
+
+std::int32_t* StoredField(SavefileState& state, const FieldRule& rule) {
+  switch (rule.Target) {
+    case FieldTarget::BlockField:
+    case FieldTarget::Exploration:
+    case FieldTarget::Birthday:
+    case FieldTarget::BirthdayMonth:
+    case FieldTarget::BirthdayDay:
+    case FieldTarget::History:
+    case FieldTarget::Attribute: return BlockField(state, rule.Part, rule.Index);
+    case FieldTarget::MaxAttribute: return &state.Attributes.MaxAttribute[static_cast<std::size_t>(rule.Index)];
+    default: return nullptr;
+  }
+}
+
+std::int32_t DisplayValue(const FieldRule& rule, std::int64_t stored) {
+  if (rule.Target == FieldTarget::Bit) return GetBit(static_cast<std::uint32_t>(stored), rule.Index) ? 1 : 0;
+  if (rule.Target == FieldTarget::Exploration) return stored == 1 ? 1 : 0;
+  const auto v = static_cast<std::int32_t>(stored);
+  switch (rule.Shape.Kind) {
+    case ValueKind::Flag: return v != 0 ? 1 : 0;
+    case ValueKind::List: return v >= 0 && v < static_cast<std::int32_t>(rule.Shape.List->size()) ? v : -1;
+    default: return Clamp(rule.Shape, v);
+  }
+}
+
+std::int32_t CollectValue(const FieldRule& rule, std::int32_t shown, std::int32_t stored) {
+  switch (rule.Shape.Kind) {
+    case ValueKind::Flag: return shown != 0 ? 1 : 0;
+    case ValueKind::List: return shown >= 0 ? shown : stored;
+    default: return shown;
+  }
+}
+
+BirthdayParts SplitBirthday(std::int32_t birthday) {
+  const std::int32_t month = birthday / kDaysPerMonth;
+  return {month >= 0 && month < 12 ? month : -1, std::clamp<std::int32_t>(birthday % kDaysPerMonth + 1, 1, kDaysPerMonth)};
+}
+
+std::int32_t JoinBirthday(std::int32_t stored, std::int32_t month, std::int32_t day, std::int32_t dayShown) {
+  day = std::clamp<std::int32_t>(day, 1, kDaysPerMonth);
+  if (month >= 0) return month * kDaysPerMonth + day - 1;
+  if (day == dayShown) return stored;
+  // A month no list row stands for: keep it, and join it with the day the player set.
+  const std::int64_t joined = static_cast<std::int64_t>(stored / kDaysPerMonth) * kDaysPerMonth + day - 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(joined, kInt32Max));
+}
+
+std::int32_t StepHistory(std::int32_t value, int step) {
+  if (step > 0 && value < kHistoryLastText) return value + 1;
+  if (step < 0 && value > 0) return value - 1;
+  return value;
+}
+
 // ---- EditSession --------------------------------------------------------------------------------
 
 EditSession::EditSession(SavefileState& state) : shown_(AllFieldRules().size(), 0), state_(state) {}
@@ -441,79 +496,42 @@ std::int32_t& EditSession::Field(const FieldRule& rule) const {
 
 void EditSession::Display() {
   if (state_.SkillsLoaded) ExpandSkills(state_.SkillsTable);
+  const BirthdayParts birthday = SplitBirthday(state_.Background.Birthday);
+  shownBirthdayDay_ = birthday.Day;
   for (const FieldRule& rule : AllFieldRules()) {
     if (rule.When != CommitTime::AtSave) continue;
     std::int32_t& shown = shown_[static_cast<std::size_t>(rule.Id)];
     switch (rule.Target) {
-      case FieldTarget::Bit:
-        shown = GetBit(*BitSet(state_, rule.Part), rule.Index) ? 1 : 0;
-        break;
-      case FieldTarget::Exploration:
-        shown = state_.Exploration.ExplorationMode == 1 ? 1 : 0;
-        break;
-      case FieldTarget::BirthdayMonth: {
-        // Split with truncating division, so -29 .. -1 show the first month and a day raised to 1.
-        const std::int32_t month = state_.Background.Birthday / kDaysPerMonth;
-        shown = month >= 0 && month < 12 ? month : -1;
-        break;
-      }
-      case FieldTarget::BirthdayDay:
-        shown = Clamp(rule.Shape, state_.Background.Birthday % kDaysPerMonth + 1);
-        shownBirthdayDay_ = shown;
-        break;
-      case FieldTarget::Birthday:
-        break;  // shown as its month and day
-      default: {
-        const std::int32_t stored = Field(rule);
-        if (rule.Shape.Kind == ValueKind::List) {
-          shown = stored >= 0 && stored < static_cast<std::int32_t>(rule.Shape.List->size()) ? stored : -1;
-        } else if (rule.Shape.Kind == ValueKind::Flag) {
-          shown = stored != 0 ? 1 : 0;
-        } else {
-          shown = Clamp(rule.Shape, stored);
-        }
-      }
+      case FieldTarget::Bit: shown = DisplayValue(rule, *BitSet(state_, rule.Part)); break;
+      case FieldTarget::BirthdayMonth: shown = birthday.Month; break;
+      case FieldTarget::BirthdayDay: shown = birthday.Day; break;
+      case FieldTarget::Birthday: break;  // shown as its month and day
+      default: shown = DisplayValue(rule, Field(rule));
     }
   }
 }
 
 void EditSession::Collect() {
-  const auto& rules = AllFieldRules();
-  auto shownOf = [&](const FieldRule& rule) { return shown_[static_cast<std::size_t>(rule.Id)]; };
   std::uint32_t intrinsics = 0, corruption = 0;
   std::int32_t month = -1, day = 1;
-  for (const FieldRule& rule : rules) {
+  for (const FieldRule& rule : AllFieldRules()) {
     if (rule.When != CommitTime::AtSave || !state_.Loaded(rule.Part)) continue;
-    const std::int32_t shown = shownOf(rule);
+    const std::int32_t shown = shown_[static_cast<std::size_t>(rule.Id)];
     switch (rule.Target) {
       case FieldTarget::Bit:
+        // Every bit no box stands for is written as 0.
         SetBit(rule.Part == DataPart::Intrinsics ? intrinsics : corruption, rule.Index, shown != 0);
-        break;
-      case FieldTarget::Exploration:
-        state_.Exploration.ExplorationMode = shown != 0 ? 1 : 0;
         break;
       case FieldTarget::BirthdayMonth: month = shown; break;
       case FieldTarget::BirthdayDay: day = shown; break;
       case FieldTarget::Birthday: break;
-      default:
-        if (rule.Shape.Kind == ValueKind::List) {
-          if (shown >= 0) Field(rule) = shown;  // no row: the stored number stays
-        } else {
-          Field(rule) = shown;
-        }
+      default: Field(rule) = CollectValue(rule, shown, Field(rule));
     }
   }
   if (state_.IntrinsicsLoaded) state_.Intrinsics.IntrinsicFlags = intrinsics;
   if (state_.CorruptionEffectsLoaded) state_.CorruptionEffects.CorruptionFlags = corruption;
   if (state_.BackgroundLoaded) {
-    std::int32_t& birthday = state_.Background.Birthday;
-    if (month >= 0) {
-      birthday = month * kDaysPerMonth + day - 1;
-    } else if (day != shownBirthdayDay_) {
-      // A month no list row stands for: keep it, and join it with the day the player set.
-      const std::int64_t joined = static_cast<std::int64_t>(birthday / kDaysPerMonth) * kDaysPerMonth + day - 1;
-      birthday = static_cast<std::int32_t>(std::min<std::int64_t>(joined, kInt32Max));
-    }
+    state_.Background.Birthday = JoinBirthday(state_.Background.Birthday, month, day, shownBirthdayDay_);
   }
   if (state_.SkillsLoaded) CompactSkills(state_.SkillsTable);
 }
@@ -595,9 +613,14 @@ std::int32_t EditSession::Commit(const FieldRule& rule, std::int32_t value) {
       auto& values = rule.Target == FieldTarget::Attribute ? state_.Attributes.Attribute : state_.Attributes.MaxAttribute;
       return values[static_cast<std::size_t>(rule.Index)] = Clamp(rule.Shape, value);
     }
-    case FieldTarget::History:
+    case FieldTarget::History: {
       // The arrows move one text at a time, never past the first or the last.
-      return state_.History.Stage(rule.Index) = Clamp(rule.Shape, value);
+      // So a value is reached by clicks towards it, as far as they go.
+      std::int32_t& stage = state_.History.Stage(rule.Index);
+      if (value > stage && StepHistory(stage, 1) != stage) stage = std::min(value, kHistoryLastText);
+      if (value < stage && StepHistory(stage, -1) != stage) stage = std::max<std::int32_t>(value, 0);
+      return stage;
+    }
     case FieldTarget::Skill: return CommitSkillValue(state_.SkillsTable, rule.Index, value);
     case FieldTarget::WeaponSkill: return CommitWeaponSkillLevel(state_.WeaponSkillsTable, rule.Index, value);
     case FieldTarget::Knowledge: {

@@ -122,6 +122,35 @@ std::optional<std::int32_t> ParseFieldValue(const ValueShape& shape, std::string
 std::string_view ListText(const ValueShape& shape, std::int32_t stored);
 std::int32_t Clamp(const ValueShape& shape, std::int32_t v);
 
+// ---- One value at a time: the rules the pages and EditSession share -----------------------------
+
+// The stored int32 a rule of a block edits (Level, Attribute[3], Birthday, ...); null for the bits
+// of a bit set and for the tables.
+std::int32_t* StoredField(SavefileState& state, const FieldRule& rule);
+// What a field shows for a stored value: a number brought into its range, the list row of the
+// stored number (-1 when the list has none), a flag ticked (an achievement when not 0, exploration
+// mode only when 1, a bit when set).
+std::int32_t DisplayValue(const FieldRule& rule, std::int64_t stored);
+// What a save stores from what a field shows: the value; for a list without a row (-1) the stored
+// number as it was; a flag as 1 or 0.
+std::int32_t CollectValue(const FieldRule& rule, std::int32_t shown, std::int32_t stored);
+
+// The birthday, a day of a 360-day year, as the month row (-1 when no row stands for it) and the
+// day shown (1 .. 30): split with truncating division, so -29 .. -1 show the first month and day 1.
+struct BirthdayParts {
+  std::int32_t Month;
+  std::int32_t Day;
+};
+BirthdayParts SplitBirthday(std::int32_t birthday);
+// The birthday a save stores from the month row and day shown. Without a month row the stored month
+// stays, joined with the day when the player changed it from the day shown at display.
+std::int32_t JoinBirthday(std::int32_t stored, std::int32_t month, std::int32_t day, std::int32_t dayShown);
+
+// One click of a history arrow: +1 (the lower arrow, towards the last text) or -1 (the upper arrow,
+// towards the first). Nothing happens at or beyond either end: the result is the value unchanged.
+std::int32_t StepHistory(std::int32_t value, int step);
+inline constexpr std::int32_t kHistoryLastText = 9;
+
 // ---- Committing ---------------------------------------------------------------------------------
 
 // The window's view of an open savefile between two saves: what each field shows, and how each

@@ -4,55 +4,52 @@
 #include <QFrame>
 #include <QWidget>
 #include <cstdint>
-#include <limits>
+#include <string>
 
 #include "editor/editor_context.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "savefile/fields.h"
 #include "savefile/vocabulary.h"
 
 namespace {
 
-constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-// One statistic: where it sits, what it shows, and which StatsBlock field it edits. The table is
-// in tab order: down the left column, then down the right one; that is also the display order.
+// One statistic: where it sits, what it shows, and the StatsBlock value it edits. The table is in
+// tab order: down the left column, then down the right one; that is also the display order.
 struct StatField {
   const char* objectName;
   const char* caption;
-  std::int32_t tovarin::StatsBlock::*field;
-  std::int32_t minimum;
-  std::int32_t maximum;
+  const char* value;  // the edit name of the value, whose rule gives the range
   const char* tooltip;
   EnterHandler enter;
 };
 
-using S = tovarin::StatsBlock;
 using E = EnterHandler;
 const std::array<StatField, AttributesStatsPage::kStatCount> kStatFields = {{
-    {"SpinEditLevel", "Level:", &S::Level, 1, 50, "1 .. 50", E::SpinEditLevelEnter},
-    {"SpinEditExperience", "Experience:", &S::Experience, 0, kInt32Max, "0 .. 2147483647",
-     E::SpinEditExperienceEnter},
-    {"SpinEditHP", "HP:", &S::HP, 0, kInt32Max, "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditMaxHP", "\"Max. HP\":", &S::MaxHP, 0, kInt32Max, "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditPP", "PP:", &S::PP, 0, kInt32Max, "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditMaxPP", "\"Max. PP\":", &S::MaxPP, 0, kInt32Max, "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditSpeed", "Speed:", &S::Speed, 0, kInt32Max, "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditTurnsHP", "Turns needed to heal 1 HP:", &S::TurnsHP, 1, kInt32Max, "1 .. 2147483647",
+    {"SpinEditLevel", "Level:", "Stats.Level", "1 .. 50", E::SpinEditLevelEnter},
+    {"SpinEditExperience", "Experience:", "Stats.Experience", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditHP", "HP:", "Stats.HP", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditMaxHP", "\"Max. HP\":", "Stats.MaxHP", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditPP", "PP:", "Stats.PP", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditMaxPP", "\"Max. PP\":", "Stats.MaxPP", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditSpeed", "Speed:", "Stats.Speed", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditTurnsHP", "Turns needed to heal 1 HP:", "Stats.TurnsHP", "1 .. 2147483647", E::SpinEditTurnsHPEnter},
+    {"SpinEditTurnsPP", "Turns needed to regenerate 1 PP:", "Stats.TurnsPP", "1 .. 2147483647",
      E::SpinEditTurnsHPEnter},
-    {"SpinEditTurnsPP", "Turns needed to regenerate 1 PP:", &S::TurnsPP, 1, kInt32Max, "1 .. 2147483647",
-     E::SpinEditTurnsHPEnter},
-    {"SpinEditSatiation", "Satiation Level:", &S::Satiation, 0, kInt32Max, "0 .. 2147483647",
+    {"SpinEditSatiation", "Satiation Level:", "Stats.Satiation", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditAlcohol", "Alcohol level:", "Stats.Alcohol", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditCorruption", "Corruption:", "Stats.Corruption", "0 .. 2147483647", E::SpinEditExperienceEnter},
+    {"SpinEditCompanionsKilled", "Companions killed:", "Stats.CompanionsKilled", "0 .. 2147483647",
      E::SpinEditExperienceEnter},
-    {"SpinEditAlcohol", "Alcohol level:", &S::Alcohol, 0, kInt32Max, "0 .. 2147483647",
-     E::SpinEditExperienceEnter},
-    {"SpinEditCorruption", "Corruption:", &S::Corruption, 0, kInt32Max, "0 .. 2147483647",
-     E::SpinEditExperienceEnter},
-    {"SpinEditCompanionsKilled", "Companions killed:", &S::CompanionsKilled, 0, kInt32Max, "0 .. 2147483647",
-     E::SpinEditExperienceEnter},
-    {"SpinEditAlignment", "Alignment:", &S::Alignment, -10000, 10000,
+    {"SpinEditAlignment", "Alignment:", "Stats.Alignment",
      "-10000 .. 10000  (Negative for Chaotic; 0 for Neutral=; positive for Lawful)", E::SpinEditAlignmentEnter},
 }};
+
+// The value of attribute i, or of its maximum.
+const tovarin::FieldRule& AttributeRule(int i, bool maximum) {
+  return RuleNamed(std::string(maximum ? "MaxAttributes." : "Attributes.") +
+                   std::string(tovarin::kAttributeNames[static_cast<std::size_t>(i)]));
+}
 
 constexpr int kRowsPerColumn = 7;
 constexpr int kAttributeCount = 9;
@@ -72,12 +69,12 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
   // The attributes row: one pair of fields for whichever attribute the lists show.
   attributeName_ = MakeList(attributes, "ComboBoxAttributeName", QRect(8, 9, 112, 21),
                             ToStringList(tovarin::kAttributeNames), kAttributeCount, true);
-  attributeValue_ = MakeSpinEdit(attributes, "SpinEditAttributeValue", QRect(124, 9, 60, 21), 0, 99,
+  attributeValue_ = MakeSpinEdit(attributes, "SpinEditAttributeValue", QRect(124, 9, 60, 21), AttributeRule(0, false),
                                  QStringLiteral("0 .. 99"));
   maxAttributeName_ = MakeList(attributes, "ComboBoxMaxAttributeName", QRect(200, 9, 128, 21),
                                ToStringList(tovarin::kMaxAttributeNames), kAttributeCount, true);
-  maxAttributeValue_ = MakeSpinEdit(attributes, "SpinEditMaxAttributeValue", QRect(332, 9, 60, 21), 0, 99,
-                                    QStringLiteral("0 .. 99"));
+  maxAttributeValue_ = MakeSpinEdit(attributes, "SpinEditMaxAttributeValue", QRect(332, 9, 60, 21),
+                                    AttributeRule(0, true), QStringLiteral("0 .. 99"));
   attributeValue_->setValue(0);
   maxAttributeValue_->setValue(0);
   context_.BindSpinEdit(attributeValue_, EnterHandler::SpinEditAttributeValueEnter,
@@ -98,9 +95,9 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
     const QRect captionRect = column == 0 ? QRect(8, top, 100, 21) : QRect(236, top, 224, 21);
     const int editLeft = column == 0 ? 114 : 466;
     MakeCaption(stats, QString::fromUtf8(f.caption), captionRect, true);
-    SpinEdit* edit = MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), f.minimum, f.maximum,
-                                  QString::fromUtf8(f.tooltip));
-    edit->setValue(f.minimum);
+    const tovarin::FieldRule& rule = RuleNamed(f.value);
+    SpinEdit* edit = MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), rule, QString::fromUtf8(f.tooltip));
+    edit->setValue(rule.Shape.Minimum);
     context_.BindSpinEdit(edit, f.enter);
     stats_[static_cast<std::size_t>(i)] = edit;
   }
@@ -119,24 +116,25 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
 void AttributesStatsPage::DisplayAttributes() { ShowAttribute(0); }
 
 void AttributesStatsPage::DisplayStats() {
-  tovarin::StatsBlock& block = context_.State().Stats;
-  for (std::size_t i = 0; i < stats_.size(); ++i) stats_[i]->setValue(block.*(kStatFields[i].field));
+  tovarin::SavefileState& state = context_.State();
+  for (std::size_t i = 0; i < stats_.size(); ++i)
+    stats_[i]->setValue(*tovarin::StoredField(state, RuleNamed(kStatFields[i].value)));
 }
 
 void AttributesStatsPage::CollectStats() {
-  tovarin::StatsBlock& block = context_.State().Stats;
-  for (std::size_t i = 0; i < stats_.size(); ++i) block.*(kStatFields[i].field) = stats_[i]->value();
+  tovarin::SavefileState& state = context_.State();
+  for (std::size_t i = 0; i < stats_.size(); ++i)
+    *tovarin::StoredField(state, RuleNamed(kStatFields[i].value)) = stats_[i]->value();
 }
 
 // Either list brings the other along: both lists show attribute `index` and both fields its values.
 void AttributesStatsPage::ShowAttribute(int index) {
   if (!IsAttributeIndex(index)) return;
-  const tovarin::AttributesBlock& block = context_.State().Attributes;
-  const auto i = static_cast<std::size_t>(index);
+  tovarin::SavefileState& state = context_.State();
   attributeName_->setCurrentIndex(index);
-  attributeValue_->setValue(block.Attribute[i]);
+  attributeValue_->setValue(*tovarin::StoredField(state, AttributeRule(index, false)));
   maxAttributeName_->setCurrentIndex(index);
-  maxAttributeValue_->setValue(block.MaxAttribute[i]);
+  maxAttributeValue_->setValue(*tovarin::StoredField(state, AttributeRule(index, true)));
 }
 
 void AttributesStatsPage::ComboBoxAttributeNameChange(int index) { ShowAttribute(index); }
@@ -144,19 +142,14 @@ void AttributesStatsPage::ComboBoxAttributeNameChange(int index) { ShowAttribute
 void AttributesStatsPage::ComboBoxMaxAttributeNameChange(int index) { ShowAttribute(index); }
 
 // Leaving either field of the pair stores its normalised value into the attribute its list shows.
-void AttributesStatsPage::StoreAttribute(SpinEdit* field, const QComboBox* list, AttributeValues values) {
+void AttributesStatsPage::StoreAttribute(SpinEdit* field, const QComboBox* list, bool maximum) {
   field->normalize();
   const int i = list->currentIndex();
   tovarin::SavefileState& state = context_.State();
-  if (state.AttributesLoaded && IsAttributeIndex(i))
-    (state.Attributes.*values)[static_cast<std::size_t>(i)] = field->value();
+  if (state.AttributesLoaded && IsAttributeIndex(i)) *tovarin::StoredField(state, AttributeRule(i, maximum)) = field->value();
   context_.ClearRangeText();
 }
 
-void AttributesStatsPage::SpinEditAttributeValueExit() {
-  StoreAttribute(attributeValue_, attributeName_, &tovarin::AttributesBlock::Attribute);
-}
+void AttributesStatsPage::SpinEditAttributeValueExit() { StoreAttribute(attributeValue_, attributeName_, false); }
 
-void AttributesStatsPage::SpinEditMaxAttributeValueExit() {
-  StoreAttribute(maxAttributeValue_, maxAttributeName_, &tovarin::AttributesBlock::MaxAttribute);
-}
+void AttributesStatsPage::SpinEditMaxAttributeValueExit() { StoreAttribute(maxAttributeValue_, maxAttributeName_, true); }

@@ -27,10 +27,9 @@ class AttributesStatsPage : public QObject {
  private:
   void SpinEditAttributeValueExit();
   void SpinEditMaxAttributeValueExit();
-  // The attribute values or their maxima, by attribute.
-  using AttributeValues = std::array<std::int32_t, 9> tovarin::AttributesBlock::*;
   void ShowAttribute(int index);
-  void StoreAttribute(SpinEdit* field, const QComboBox* list, AttributeValues values);
+  // Into the value of the attribute the list shows, or (maximum) into its maximum.
+  void StoreAttribute(SpinEdit* field, const QComboBox* list, bool maximum);
   void DisplayAttributes();
   void DisplayStats();
   void CollectStats();

@@ -11,12 +11,14 @@
 #include <QValidator>
 #include <QWidget>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor_context.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "savefile/fields.h"
 #include "savefile/vocabulary.h"
 
 namespace {
@@ -26,7 +28,7 @@ using E = EnterHandler;
 using Page = EquipmentPage;
 
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kSignedMinimum = -2147483647;
+constexpr std::int32_t kSignedMinimum = tovarin::kSignedModifierMin;
 constexpr int kRowHeight = 21;
 
 // Which record word each spin edit edits, where it sits, its range and its handlers. In the
@@ -194,34 +196,23 @@ struct ClassControls {
   bool Modifier = false;   // SpinEditModifierOrReadTimes
 };
 
+// An item shows the controls of the fields its class offers (tovarin::ItemFieldShape).
 ClassControls ControlsOf(tovarin::ItemClass itemClass, bool speed) {
-  using C = tovarin::ItemClass;
+  auto offered = [&](std::string_view field) {
+    return tovarin::ItemFieldShape(*tovarin::FindItemFieldRule(field), itemClass, speed);
+  };
+  const std::optional<tovarin::ValueShape> subtype = offered("Subtype");
   ClassControls shown;
-  switch (itemClass) {
-    case C::Spellbook:
-      shown.Type = shown.Spellbook = shown.TimesRead = shown.Modifier = true;
-      break;
-    case C::MonsterShape:
-      shown.Type = shown.Monster = true;
-      break;
-    case C::Wand:
-      shown.Charge = true;
-      break;
-    case C::Armour:
-    case C::Amulet:
-    case C::Shield:
-    case C::Weapon:
-      shown.Name = true;
-      [[fallthrough]];
-    case C::Ring:
-    case C::Orb:
-      shown.Speed = speed;
-      shown.Attribute = !speed;
-      shown.Modifier = true;
-      break;
-    case C::Plain:
-      break;
-  }
+  shown.Name = offered("CustomName").has_value();
+  shown.Spellbook = subtype && subtype->List == &tovarin::SortedSpellbookList();
+  shown.Monster = subtype && subtype->List == &tovarin::SortedMonsterList();
+  shown.Attribute = subtype && !shown.Spellbook && !shown.Monster;
+  shown.Type = shown.Spellbook || shown.Monster;
+  shown.TimesRead = shown.Spellbook;
+  shown.Charge = offered("Charge").has_value();
+  shown.Modifier = offered("ModifierOrTimesRead").has_value();
+  // The modifier of an item that names no attribute is a speed modifier.
+  shown.Speed = shown.Modifier && !shown.Attribute && !shown.Spellbook;
   return shown;
 }
 
@@ -441,7 +432,9 @@ void EquipmentPage::RefreshItemPage() {
   spins_[ModifierOrReadTimes]->setVisible(shown.Modifier);
   // A spellbook is read 0 times or more. The shown value stays as it is until the user changes
   // or leaves the field.
-  spins_[ModifierOrReadTimes]->setMinimum(itemClass == tovarin::ItemClass::Spellbook ? 0 : kSignedMinimum);
+  const std::optional<tovarin::ValueShape> modifier =
+      tovarin::ItemFieldShape(*tovarin::FindItemFieldRule("ModifierOrTimesRead"), itemClass, tovarin::HasSpeedWord(text));
+  spins_[ModifierOrReadTimes]->setMinimum(modifier ? modifier->Minimum : kSignedMinimum);
 }
 
 // ---- Editing --------------------------------------------------------------------------------

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "editor/editor_context.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "savefile/fields.h"
 
 namespace {
 
@@ -117,92 +119,95 @@ const QPoint kPicturePlace(560, 296);
 // ---- Corruption effects ----------------------------------------------------------------------
 
 struct CorruptionEffect {
-  const char* Name;
   const char* Caption;
   const char* Tooltip;  // null: none
 };
 
-// By bit of CorruptionFlags; also the order of the boxes on screen and in the tab sequence.
+// By bit of CorruptionFlags; also the order of the boxes on screen and in the tab sequence. Each box
+// is named for its flag (tovarin::kCorruptionEffectNames).
 constexpr std::array<CorruptionEffect, tovarin::CorruptionEffectsBlock::FlagCount> kCorruptionEffects = {{
-    {"CheckBoxTeleport", "Your close attunement to corrupted astral space allows teleportation", nullptr},
-    {"CheckBoxHealFaster", "Your corrupted tissue seems to heal much faster", nullptr},
-    {"CheckBoxPoisonHands", "Poison drips from your hands", nullptr},
-    {"CheckBoxExhaleSulphur", "You exhale sulphur", "(Ch: -4)"},
-    {"CheckBoxThorns", "You have grown thorns", "(3d3 melee damage, Dx: -2, Ap: -3)"},
-    {"CheckBoxToughScales", "Your skin is covered by tough scales", "(PV: +8, Dx: -6, Ap: -4)"},
-    {"CheckBoxHorns", "You have grown horns", "(+3 melee damage, Ap: -4)"},
-    {"CheckBoxAntennae", "Your antennae explore the details of your environment", "(Ap: -4)"},
-    {"CheckBoxTwelveEyes", "You have grown a total of 12 eyes", "(Ap: -6, Pe: +6)"},
-    {"CheckBoxThinAndNimble", "You have become extremely thin and nimble", "(1/2 weight, DV: +6)"},
-    {"CheckBoxUnholyAura", "You are surrounded by an unholy aura", "(Ch: -10, DV: +6)"},
-    {"CheckBoxRage", "You rage", "(DV: -9, +6 melee damage)"},
-    {"CheckBoxFeet2Hooves", "Your feet have been transformed into hooves", "(+8 kicking damage, Dx: -6)"},
-    {"CheckBoxManaBattery", "You are a living mana battery", nullptr},
-    {"CheckBoxBulgingCranium", "You have grown a bulging cranium", "(Le: +6, Wi: +4, Ap: -6, PV: -4, To: -3)"},
-    {"CheckBoxLight", "You have become very light", "(1/10 weight, St: -6, Dx: +4, To: -6, Ap: -6, +20 speed)"},
-    {"CheckBoxMusclesStiffened", "Your muscles have stiffened slowing you down",
-     "(base action cost: 1500 energy points, PV: +4, St: +2)"},
-    {"CheckBoxApish", "You look somewhat apish", "(St: +3, Le: -1, Wi: -1, Ch: -2, Ap: -3)"},
+    {"Your close attunement to corrupted astral space allows teleportation", nullptr},
+    {"Your corrupted tissue seems to heal much faster", nullptr},
+    {"Poison drips from your hands", nullptr},
+    {"You exhale sulphur", "(Ch: -4)"},
+    {"You have grown thorns", "(3d3 melee damage, Dx: -2, Ap: -3)"},
+    {"Your skin is covered by tough scales", "(PV: +8, Dx: -6, Ap: -4)"},
+    {"You have grown horns", "(+3 melee damage, Ap: -4)"},
+    {"Your antennae explore the details of your environment", "(Ap: -4)"},
+    {"You have grown a total of 12 eyes", "(Ap: -6, Pe: +6)"},
+    {"You have become extremely thin and nimble", "(1/2 weight, DV: +6)"},
+    {"You are surrounded by an unholy aura", "(Ch: -10, DV: +6)"},
+    {"You rage", "(DV: -9, +6 melee damage)"},
+    {"Your feet have been transformed into hooves", "(+8 kicking damage, Dx: -6)"},
+    {"You are a living mana battery", nullptr},
+    {"You have grown a bulging cranium", "(Le: +6, Wi: +4, Ap: -6, PV: -4, To: -3)"},
+    {"You have become very light", "(1/10 weight, St: -6, Dx: +4, To: -6, Ap: -6, +20 speed)"},
+    {"Your muscles have stiffened slowing you down", "(base action cost: 1500 energy points, PV: +4, St: +2)"},
+    {"You look somewhat apish", "(St: +3, Le: -1, Wi: -1, Ch: -2, Ap: -3)"},
 }};
 
 // ---- Intrinsics ------------------------------------------------------------------------------
 
 struct Intrinsic {
-  const char* Name;
   const char* Caption;
   char Column;  // 'L' or 'R'
   int Row;      // from 1 at the top
   int Tab;      // position in the panel's tab sequence
 };
 
-// By bit of IntrinsicFlags; the boxes are created in this order. Their screen places and tab
-// sequence come from the Column, Row and Tab columns.
+// By bit of IntrinsicFlags; the boxes are created in this order, each named for its flag
+// (tovarin::kIntrinsicNames). Their screen places and tab sequence come from the Column, Row and Tab
+// columns.
 constexpr std::array<Intrinsic, tovarin::IntrinsicsBlock::FlagCount> kIntrinsics = {{
-    {"CheckBoxFireResistant", "Fire resistant", 'L', 3, 2},
-    {"CheckBoxPoisonResistant", "Poison resistant", 'L', 6, 5},
-    {"CheckBoxColdResistant", "Cold resistant", 'L', 2, 1},
-    {"CheckBoxAcidResistant", "Acid resistant", 'L', 1, 0},
-    {"CheckBoxLucky", "Lucky", 'L', 12, 11},
-    {"CheckBoxFateSmiles", "Fate smiles upon you", 'L', 13, 12},
-    {"CheckBoxCursed", "Cursed", 'R', 11, 23},
-    {"CheckBoxSleepResistant", "Sleep resistant", 'L', 10, 9},
-    {"CheckBoxPetrificationResistant", "Petrification resistant", 'L', 5, 4},
-    {"CheckBoxDoomed", "Doomed", 'R', 12, 24},
-    {"CheckBoxAble2Teleport", "Able to teleport", 'R', 7, 19},
-    {"CheckBoxInvisible", "Invisible", 'R', 5, 17},
-    {"CheckBoxControlTeleportation", "Control teleportation", 'R', 8, 20},
-    {"CheckBoxStunResistant", "Stun resistant", 'L', 11, 10},
-    {"CheckBoxDeathRaysResistant", "Resistant to death rays", 'L', 8, 7},
-    {"CheckBoxParalyzationResistant", "Paralyzation resistant", 'L', 4, 3},
-    {"CheckBoxShockResistant", "Shock resistant", 'L', 9, 8},
-    {"CheckBoxSeeInvisible", "See invisible things", 'R', 6, 18},
-    {"CheckBoxImmune2Fire", "Immune to fire attacks", 'R', 2, 14},
-    {"CheckBoxImmune2Acid", "Immune to acidic attacks", 'R', 1, 13},
-    {"CheckBoxImmune2Ice", "Immune to ice attacks", 'R', 3, 15},
-    {"CheckBoxImmune2Shock", "Immune to shock attacks", 'R', 4, 16},
-    {"CheckBoxBreatheWater", "Able to breathe water", 'R', 9, 21},
-    {"CheckBoxEnemyOfUndead", "Natural enemy of undead", 'R', 10, 22},
-    {"CheckBoxConfusionResistant", "Resistant to confusion attacks", 'L', 7, 6},
+    {"Fire resistant", 'L', 3, 2},
+    {"Poison resistant", 'L', 6, 5},
+    {"Cold resistant", 'L', 2, 1},
+    {"Acid resistant", 'L', 1, 0},
+    {"Lucky", 'L', 12, 11},
+    {"Fate smiles upon you", 'L', 13, 12},
+    {"Cursed", 'R', 11, 23},
+    {"Sleep resistant", 'L', 10, 9},
+    {"Petrification resistant", 'L', 5, 4},
+    {"Doomed", 'R', 12, 24},
+    {"Able to teleport", 'R', 7, 19},
+    {"Invisible", 'R', 5, 17},
+    {"Control teleportation", 'R', 8, 20},
+    {"Stun resistant", 'L', 11, 10},
+    {"Resistant to death rays", 'L', 8, 7},
+    {"Paralyzation resistant", 'L', 4, 3},
+    {"Shock resistant", 'L', 9, 8},
+    {"See invisible things", 'R', 6, 18},
+    {"Immune to fire attacks", 'R', 2, 14},
+    {"Immune to acidic attacks", 'R', 1, 13},
+    {"Immune to ice attacks", 'R', 3, 15},
+    {"Immune to shock attacks", 'R', 4, 16},
+    {"Able to breathe water", 'R', 9, 21},
+    {"Natural enemy of undead", 'R', 10, 22},
+    {"Resistant to confusion attacks", 'L', 7, 6},
 }};
 
 // ---- Achievements ----------------------------------------------------------------------------
 
-struct Achievement {
-  const char* Name;
-  const char* Caption;
-};
-
-// By field of the achievements block; also the screen and tab order.
-constexpr std::array<Achievement, 8> kAchievements = {{
-    {"CheckBoxWonGame", "You won the game"},
-    {"CheckBoxOuttaLuck", "You ran out of luck"},
-    {"CheckBoxKhelavaster", "You saved Khelavaster from certain death"},
-    {"CheckBoxThievesGuild", "You're a member of the thieves guild"},
-    {"CheckBoxCatLord", "You adhered to the principles of the Cat Lord"},
-    {"CheckBoxCrownedChampion", "You're a crowned champion"},
-    {"CheckBoxFallenChampion", "You're a fallen champion"},
-    {"CheckBoxParagonOfOrder", "You're a true and pure paragon of Order"},
+// By field of the achievements block; also the screen and tab order. Each box is named for its
+// field.
+constexpr std::array<const char*, 8> kAchievements = {{
+    "You won the game",
+    "You ran out of luck",
+    "You saved Khelavaster from certain death",
+    "You're a member of the thieves guild",
+    "You adhered to the principles of the Cat Lord",
+    "You're a crowned champion",
+    "You're a fallen champion",
+    "You're a true and pure paragon of Order",
 }};
+
+// A flag's check box: "CheckBox" and the flag's name.
+std::string BoxName(std::string_view flag) { return "CheckBox" + std::string(flag); }
+
+// The rule of achievement k.
+const tovarin::FieldRule& AchievementRule(std::size_t k) {
+  return RuleNamed("Achievements." + std::string(tovarin::StoredFieldNames(DataPart::Achievements)[k]));
+}
 
 QString Text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
 
@@ -237,7 +242,7 @@ CorruptionEffectsPage::CorruptionEffectsPage(QWidget* sheet, EditorContext& cont
   std::vector<QCheckBox*> sequence;
   for (std::size_t i = 0; i < kCorruptionEffects.size(); ++i) {
     const CorruptionEffect& effect = kCorruptionEffects[i];
-    boxes_[i] = FitToCaption(MakeCheckBox(panel, effect.Name, Text(effect.Caption),
+    boxes_[i] = FitToCaption(MakeCheckBox(panel, BoxName(tovarin::kCorruptionEffectNames[i]).c_str(), Text(effect.Caption),
                                           QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch),
                                           Text(effect.Tooltip)));
     sequence.push_back(boxes_[i]);
@@ -265,7 +270,8 @@ IntrinsicsPage::IntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject
     const Intrinsic& intrinsic = kIntrinsics[bit];
     const int x = intrinsic.Column == 'L' ? kLeftX : kRightX;
     const QRect place(x, kTop + kPitch * (intrinsic.Row - 1), kColumnWidth, 17);
-    boxes_[bit] = FitToCaption(MakeCheckBox(panel, intrinsic.Name, Text(intrinsic.Caption), place));
+    boxes_[bit] = FitToCaption(MakeCheckBox(panel, BoxName(tovarin::kIntrinsicNames[bit]).c_str(),
+                                            Text(intrinsic.Caption), place));
     sequence[static_cast<std::size_t>(intrinsic.Tab)] = boxes_[bit];
   }
   boxes_[0]->setToolTip(QStringLiteral("Fire resistance Level 1?"));
@@ -288,8 +294,8 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
       MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 352, 2 * kTop + kPitch * 8 - 4));
   std::vector<QCheckBox*> sequence;
   for (std::size_t k = 0; k < kAchievements.size(); ++k) {
-    achievementBoxes_[k] = FitToCaption(MakeCheckBox(achievements, kAchievements[k].Name,
-                                                     Text(kAchievements[k].Caption),
+    const std::string name = BoxName(tovarin::StoredFieldNames(DataPart::Achievements)[k]);
+    achievementBoxes_[k] = FitToCaption(MakeCheckBox(achievements, name.c_str(), Text(kAchievements[k]),
                                                      QRect(12, kTop + kPitch * static_cast<int>(k), 336, 17)));
     sequence.push_back(achievementBoxes_[k]);
   }
@@ -301,8 +307,8 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
                                               QStringLiteral("Exploration Mode"), QRect(12, 10, 200, 17)));
   QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 100, 32), true);
   caption->setWordWrap(true);
-  cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21), 0, 2147483647,
-                             QStringLiteral("0 .. 2147483647"));
+  cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21),
+                             RuleNamed("Exploration.CheatDeathCount"), QStringLiteral("0 .. 2147483647"));
   context_.BindSpinEdit(cheatDeath_, EnterHandler::SpinEditExperienceEnter);
   QWidget::setTabOrder(achievementBoxes_.back(), explorationBox_);
   QWidget::setTabOrder(explorationBox_, cheatDeath_);
@@ -323,28 +329,33 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
 }
 
 void AchievementsPage::DisplayAchievements() {
-  // Any non-zero value counts as achieved.
-  tovarin::AchievementsBlock& block = context_.State().Achievements;
-  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k)
-    achievementBoxes_[k]->setChecked(block.Flag(static_cast<int>(k)) != 0);
+  tovarin::SavefileState& state = context_.State();
+  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k) {
+    const tovarin::FieldRule& rule = AchievementRule(k);
+    achievementBoxes_[k]->setChecked(tovarin::DisplayValue(rule, *tovarin::StoredField(state, rule)) != 0);
+  }
 }
 
 void AchievementsPage::CollectAchievements() {
-  tovarin::AchievementsBlock& block = context_.State().Achievements;
-  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k)
-    block.Flag(static_cast<int>(k)) = achievementBoxes_[k]->isChecked() ? 1 : 0;
+  tovarin::SavefileState& state = context_.State();
+  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k) {
+    const tovarin::FieldRule& rule = AchievementRule(k);
+    std::int32_t& stored = *tovarin::StoredField(state, rule);
+    stored = tovarin::CollectValue(rule, achievementBoxes_[k]->isChecked() ? 1 : 0, stored);
+  }
 }
 
 void AchievementsPage::DisplayExploration() {
-  // Exploration mode is on for a stored 1 only; the count is shown brought into its range.
+  // The count is shown brought into its range.
   const tovarin::ExplorationBlock& block = context_.State().Exploration;
-  explorationBox_->setChecked(block.ExplorationMode == 1);
+  explorationBox_->setChecked(tovarin::DisplayValue(RuleNamed("Exploration.ExplorationMode"), block.ExplorationMode) != 0);
   cheatDeath_->setValue(block.CheatDeathCount);
 }
 
 void AchievementsPage::CollectExploration() {
   tovarin::ExplorationBlock& block = context_.State().Exploration;
-  block.ExplorationMode = explorationBox_->isChecked() ? 1 : 0;
+  block.ExplorationMode = tovarin::CollectValue(RuleNamed("Exploration.ExplorationMode"),
+                                                explorationBox_->isChecked() ? 1 : 0, block.ExplorationMode);
   cheatDeath_->normalize();  // never let a count outside 0 .. 2147483647 reach the file
   block.CheatDeathCount = cheatDeath_->value();
 }

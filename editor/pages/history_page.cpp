@@ -11,6 +11,7 @@
 #include "editor/editor_context.h"
 #include "editor/pages/history_texts.h"
 #include "editor/widgets.h"
+#include "savefile/fields.h"
 #include "savefile/vocabulary.h"
 
 // ---- SpinButton ------------------------------------------------------------------------------
@@ -138,24 +139,19 @@ void HistoryPage::ComboBoxHistoryOptionChange(int) {
   if (stage >= 0) ShowStageText(stage);
 }
 
-// The lower arrow moves towards the last text (9), never past it and never wrapping.
-void HistoryPage::SpinButtonHistoryOptionDownClick() {
+// The lower arrow moves towards the last text, the upper towards the first, never past either end
+// and never wrapping.
+void HistoryPage::Step(int step) {
   const int stage = SelectedStage();
   if (stage < 0) return;
   std::int32_t& value = context_.State().History.Stage(stage);
-  if (value < tovarin::kHistoryTextCount - 1) {
-    ++value;
+  const std::int32_t next = tovarin::StepHistory(value, step);
+  if (next != value) {
+    value = next;
     ShowStageText(stage);
   }
 }
 
-// The upper arrow moves towards the first text (0), never past it and never wrapping.
-void HistoryPage::SpinButtonHistoryOptionUpClick() {
-  const int stage = SelectedStage();
-  if (stage < 0) return;
-  std::int32_t& value = context_.State().History.Stage(stage);
-  if (value > 0) {
-    --value;
-    ShowStageText(stage);
-  }
-}
+void HistoryPage::SpinButtonHistoryOptionDownClick() { Step(1); }
+
+void HistoryPage::SpinButtonHistoryOptionUpClick() { Step(-1); }

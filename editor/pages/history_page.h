@@ -53,6 +53,8 @@ class HistoryPage : public QObject {
   // The selected stage, or -1 when there is nothing to step.
   int SelectedStage() const;
   void ShowStageText(int stage);
+  // One arrow click on the selected stage: +1 the lower arrow, -1 the upper one.
+  void Step(int step);
 
   EditorContext& context_;
   QComboBox* stageList_ = nullptr;

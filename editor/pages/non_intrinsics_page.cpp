@@ -7,37 +7,38 @@
 #include "editor/editor_context.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "savefile/fields.h"
 
 namespace {
 
-using Block = tovarin::NonIntrinsicsBlock;
-
 struct Counter {
-  std::int32_t Block::*Field;
+  const char* Value;  // the edit name of the value it shows
   const char* Name;
   const char* Caption;
-  int Column;      // 0 left, 1 right
-  int Row;         // from 1 at the top
-  int Tab;         // position in the page's tab order
-  bool Permanent;  // a status counter: -1 means the condition is permanent
+  int Column;  // 0 left, 1 right
+  int Row;     // from 1 at the top
+  int Tab;     // position in the page's tab order
 };
+
+// A status counter, whose -1 means the condition is permanent, rather than a plain count.
+bool Permanent(const tovarin::FieldRule& rule) { return rule.Shape.Minimum < 0; }
 
 // In the order of the block's fields: the spin edits are created, shown and collected in this
 // order, whatever their place on screen.
 constexpr std::array<Counter, 13> kCounters = {{
-    {&Block::Blind, "SpinEditBlind", "Blind: ", 0, 2, 1, true},
-    {&Block::Stunned, "SpinEditStunned", "Stunned:", 1, 4, 10, true},
-    {&Block::Confused, "SpinEditConfused", "Confused:", 0, 3, 2, true},
-    {&Block::Slowed, "SpinEditSlowed", "Slowed:", 1, 3, 9, true},
-    {&Block::Paralyzed, "SpinEditParalyzed", "Paralyzed:", 0, 7, 6, true},
-    {&Block::Sick, "SpinEditSick", "Sick:", 1, 1, 7, true},
-    {&Block::Deaf, "SpinEditDeaf", "Deaf:", 0, 4, 3, true},
-    {&Block::Mute, "SpinEditMute", "Mute:", 0, 6, 5, true},
-    {&Block::Sleeping, "SpinEditSleeping", "Sleeping:", 1, 2, 8, true},
-    {&Block::Blessed, "SpinEditBlessed", "Blessed:", 1, 6, 11, true},
-    {&Block::Invisible, "SpinEditInvisible", "Invisible:", 0, 5, 4, true},
-    {&Block::Bleeding, "SpinEditBleeding", "Bleeding:", 0, 1, 0, false},
-    {&Block::SpeedBoost, "SpinEditSpeedBoost", "Speed boost:", 1, 7, 12, false},
+    {"NonIntrinsics.Blind", "SpinEditBlind", "Blind: ", 0, 2, 1},
+    {"NonIntrinsics.Stunned", "SpinEditStunned", "Stunned:", 1, 4, 10},
+    {"NonIntrinsics.Confused", "SpinEditConfused", "Confused:", 0, 3, 2},
+    {"NonIntrinsics.Slowed", "SpinEditSlowed", "Slowed:", 1, 3, 9},
+    {"NonIntrinsics.Paralyzed", "SpinEditParalyzed", "Paralyzed:", 0, 7, 6},
+    {"NonIntrinsics.Sick", "SpinEditSick", "Sick:", 1, 1, 7},
+    {"NonIntrinsics.Deaf", "SpinEditDeaf", "Deaf:", 0, 4, 3},
+    {"NonIntrinsics.Mute", "SpinEditMute", "Mute:", 0, 6, 5},
+    {"NonIntrinsics.Sleeping", "SpinEditSleeping", "Sleeping:", 1, 2, 8},
+    {"NonIntrinsics.Blessed", "SpinEditBlessed", "Blessed:", 1, 6, 11},
+    {"NonIntrinsics.Invisible", "SpinEditInvisible", "Invisible:", 0, 5, 4},
+    {"NonIntrinsics.Bleeding", "SpinEditBleeding", "Bleeding:", 0, 1, 0},
+    {"NonIntrinsics.SpeedBoost", "SpinEditSpeedBoost", "Speed boost:", 1, 7, 12},
 }};
 
 constexpr int kTop = 12, kPitch = 28, kRows = 7;
@@ -68,13 +69,13 @@ NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, EditorContext& context) : Q
   std::array<SpinEdit*, kCounters.size()> tabOrder{};
   for (std::size_t i = 0; i < kCounters.size(); ++i) {
     const Counter& c = kCounters[i];
-    edits_[i] = c.Permanent
-                    ? MakeSpinEdit(panel, c.Name, EditPlace(c), -1, 2147483647,
-                                   QStringLiteral("-1 .. 2147483647  (-1 means permanent)"))
-                    : MakeSpinEdit(panel, c.Name, EditPlace(c), 0, 2147483647, QStringLiteral("0 .. 2147483647"));
+    const tovarin::FieldRule& rule = RuleNamed(c.Value);
+    edits_[i] = MakeSpinEdit(panel, c.Name, EditPlace(c), rule,
+                             Permanent(rule) ? QStringLiteral("-1 .. 2147483647  (-1 means permanent)")
+                                             : QStringLiteral("0 .. 2147483647"));
     captions[i]->setBuddy(edits_[i]);
     context_.BindSpinEdit(edits_[i],
-                          c.Permanent ? EnterHandler::SpinEditBlindEnter : EnterHandler::SpinEditExperienceEnter);
+                          Permanent(rule) ? EnterHandler::SpinEditBlindEnter : EnterHandler::SpinEditExperienceEnter);
     tabOrder[static_cast<std::size_t>(c.Tab)] = edits_[i];
   }
   for (std::size_t t = 1; t < tabOrder.size(); ++t) QWidget::setTabOrder(tabOrder[t - 1], tabOrder[t]);
@@ -89,14 +90,15 @@ NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, EditorContext& context) : Q
 void NonIntrinsicsPage::Display() {
   // Showing brings each value into its field's range: a stored -7 shows as -1, a stored
   // negative bleeding count as 0.
-  Block& block = context_.State().NonIntrinsics;
-  for (std::size_t i = 0; i < kCounters.size(); ++i) edits_[i]->setValue(block.*kCounters[i].Field);
+  tovarin::SavefileState& state = context_.State();
+  for (std::size_t i = 0; i < kCounters.size(); ++i)
+    edits_[i]->setValue(*tovarin::StoredField(state, RuleNamed(kCounters[i].Value)));
 }
 
 void NonIntrinsicsPage::Collect() {
-  Block& block = context_.State().NonIntrinsics;
+  tovarin::SavefileState& state = context_.State();
   for (std::size_t i = 0; i < kCounters.size(); ++i) {
     edits_[i]->normalize();  // never let a value outside the field's range reach the file
-    block.*kCounters[i].Field = edits_[i]->value();
+    *tovarin::StoredField(state, RuleNamed(kCounters[i].Value)) = edits_[i]->value();
   }
 }

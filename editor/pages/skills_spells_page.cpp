@@ -16,9 +16,11 @@
 
 namespace {
 
-constexpr std::int32_t kSkillValueMax = 127;
-constexpr std::int32_t kWeaponSkillLevelMax = 15;
-constexpr std::int32_t kSpellValueMax = 32767;
+// The ranges are those of every skill, weapon skill and spell value; the first of each stands for all.
+const tovarin::FieldRule& SkillRule() { return RuleNamed("Skills.Alchemy"); }
+const tovarin::FieldRule& WeaponSkillRule() { return RuleNamed("WeaponSkills.Unarmed fighting"); }
+const tovarin::FieldRule& KnowledgeRule() { return RuleNamed("Spells[0].Knowledge"); }
+const tovarin::FieldRule& EffectivityRule() { return RuleNamed("Spells[0].Effectivity"); }
 
 // Rows shown when the lists drop down.
 constexpr int kSkillRows = 23;
@@ -52,22 +54,22 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QOb
 
   skillNames_ = MakeList(skills, "ComboBoxSkillsNames", QRect(8, 8, 161, 21), ToStringList(tovarin::kSkillNames),
                          kSkillRows, true);
-  skillValue_ = MakeSpinEdit(skills, "SpinEditSkillsValues", QRect(176, 7, 49, 22), 0, kSkillValueMax,
+  skillValue_ = MakeSpinEdit(skills, "SpinEditSkillsValues", QRect(176, 7, 49, 22), SkillRule(),
                              QStringLiteral("0 .. 127"));
 
   weaponSkillNames_ = MakeList(weaponSkills, "ComboBoxWeaponSkillsNames", QRect(8, 8, 177, 21),
                                ToStringList(tovarin::kWeaponSkillNames), kWeaponSkillRows, true);
-  weaponSkillValue_ = MakeSpinEdit(weaponSkills, "SpinEditWeaponSkillsValues", QRect(192, 7, 41, 22), 0,
-                                   kWeaponSkillLevelMax, QStringLiteral("0 .. 15"));
+  weaponSkillValue_ = MakeSpinEdit(weaponSkills, "SpinEditWeaponSkillsValues", QRect(192, 7, 41, 22),
+                                   WeaponSkillRule(), QStringLiteral("0 .. 15"));
 
   spellNames_ = MakeList(spells, "ComboBoxSpellsSpellbookType", QRect(25, 10, 232, 21), SpellNames(), kSpellRows, true);
   spellCodes_ = MakeLookupList(spells, "ComboBoxSpellsSpellbookIndex", QRect(233, 18, 41, 21), SpellCodes());
   MakeCaption(spells, QStringLiteral("Knowledge:"), QRect(8, 52, 56, 13), true, "LabelKnowledge");
-  knowledge_ = MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), 0, kSpellValueMax,
+  knowledge_ = MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), KnowledgeRule(),
                             QStringLiteral("0 .. 32767"));
   // Right-aligned at 208, with room to its left for a wider window font.
   MakeCaption(spells, QStringLiteral("Effectivity:"), QRect(133, 52, 75, 13), true, "LabelEffectivity");
-  effectivity_ = MakeSpinEdit(spells, "SpinEditEffectivity", QRect(215, 47, 57, 22), 0, kSpellValueMax,
+  effectivity_ = MakeSpinEdit(spells, "SpinEditEffectivity", QRect(215, 47, 57, 22), EffectivityRule(),
                               QStringLiteral("0 .. 32767"));
 
   for (SpinEdit* edit : {skillValue_, weaponSkillValue_, knowledge_, effectivity_}) edit->setValue(0);

@@ -119,6 +119,29 @@ TEST(FieldNamesTest, StoredNamesCoverEveryBlockFieldInRecordOrder) {
   EXPECT_EQ(StoredFieldValue(s, DataPart::Intrinsics, 0), 0x80000000LL);
 }
 
+TEST(FieldNamesTest, EachBlockRuleLeadsToItsOwnStoredField) {
+  SavefileState s;
+  const std::pair<const char*, const std::int32_t*> cases[] = {
+      {"Stats.Level", &s.Stats.Level},
+      {"Stats.Speed", &s.Stats.Speed},
+      {"Attributes.Strength", &s.Attributes.Attribute[0]},
+      {"MaxAttributes.Strength", &s.Attributes.MaxAttribute[0]},
+      {"MaxAttributes.Perception", &s.Attributes.MaxAttribute[8]},
+      {"Background.Birthday", &s.Background.Birthday},
+      {"Background.BirthdayDay", &s.Background.Birthday},
+      {"Background.Complexion", &s.Background.Complexion},
+      {"ElapsedTime.Years", &s.ElapsedTime.Years},
+      {"History.YoungAdulthood", &s.History.YoungAdulthood},
+      {"NonIntrinsics.SpeedBoost", &s.NonIntrinsics.SpeedBoost},
+      {"Achievements.ParagonOfOrder", &s.Achievements.ParagonOfOrder},
+      {"Exploration.ExplorationMode", &s.Exploration.ExplorationMode},
+      {"Exploration.CheatDeathCount", &s.Exploration.CheatDeathCount},
+      {"Intrinsics.Doomed", nullptr},
+      {"Skills.Alchemy", nullptr},
+  };
+  for (const auto& [name, field] : cases) EXPECT_EQ(StoredField(s, Rule(name)), field) << name;
+}
+
 TEST(FieldValuesTest, ValuesParseAsNumbersFlagsOrListEntries) {
   struct Case {
     ValueShape shape;
@@ -294,6 +317,26 @@ TEST(FieldCommitTest, FieldsCommittedOnExitKeepWhatWasNeverEntered) {
   }
   EXPECT_EQ(s.Attributes.Attribute[3], 42);
   EXPECT_EQ(s.History.Youth, 9);
+}
+
+// A stage is set as the arrows set it: one text at a time towards the value, never past the
+// first or last text, and never back into range from the other side.
+TEST(FieldCommitTest, HistoryStagesMoveAsTheArrowsMoveThem) {
+  struct Case {
+    std::int32_t stored, value, result;
+  };
+  const Case cases[] = {
+      {3, 5, 5},   {3, 12, 9},  {3, -1, 0},  {15, 12, 12}, {15, 20, 15},
+      {-5, -2, -2}, {-5, -9, -5}, {-2147483647 - 1, 4, 4}, {9, 9, 9},
+  };
+  for (const Case& c : cases) {
+    SavefileState s = LoadedState();
+    s.History.Youth = c.stored;
+    EditSession session(s);
+    EXPECT_EQ(session.Commit(Rule("History.Youth"), c.value), c.result) << c.stored << " to " << c.value;
+    EXPECT_EQ(s.History.Youth, c.result);
+    EXPECT_EQ(StepHistory(c.stored, 1) == c.stored, c.stored >= kHistoryLastText);
+  }
 }
 
 TEST(TableRulesTest, SkillValuesCreateAndClearEntries) {
