@@ -14,6 +14,7 @@
 #include <array>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/music_file.h"
 #include "savefile/messages.h"
 
 namespace {
@@ -26,8 +27,6 @@ constexpr int kTitleHeight = 89;
 
 constexpr int kLogoInterval = 375;     // ms
 constexpr int kWaitMIDIInterval = 2000;  // ms between two plays of the dance
-
-const QString kMusicFile = QStringLiteral("danse.mid");
 
 const std::array<std::array<const char*, 3>, 3> kVerses = {{
     {"The wheel turns and the dungeon stays,", "the stairs go down a hundred ways;",
@@ -292,7 +291,7 @@ void TFormAbout::BuildBody() {
 void TFormAbout::FormCreate() {
   // One guarded sequence: any step that fails drops the rest, without a word.
   player_ = services_.CreatePlayer ? services_.CreatePlayer() : tovarin::CreateFluidSynthPlayer();
-  if (!player_ || !player_->Open(kMusicFile)) {
+  if (!player_ || !player_->Open(tovarin::FindMusicFile())) {
     player_.reset();
     return;
   }
