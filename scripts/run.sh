@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up on a Debian 12 machine, builds the editor and starts it.
+# Sets everything up on a Debian 12 machine, builds the editor and the command-line tools, and
+# starts the editor.
 # Usage: scripts/run.sh [SAVEFILE.svg]
+#        scripts/run.sh --demo    opens a demo character, written to a fresh file in the temporary folder
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,10 +10,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVARIN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tovarin32
+cmake --build "$build" -j"$(nproc)"
 
 args=()
-if [ $# -gt 0 ]; then args+=("$(realpath -- "$1")"); fi
-# The About dialog plays "danse.mid" from the current directory: start next to it.
-cd "$build/app"
-exec ./tovarin32 "${args[@]}"
+if [ "${1:-}" = "--demo" ]; then
+  demo=$(mktemp --tmpdir tovarin-demo-XXXXXX.svg)
+  "$build/tools/tovarin_make_demo" "$demo"
+  echo "Demo character: $demo"
+  args+=("$demo")
+elif [ $# -gt 0 ]; then
+  args+=("$(realpath -- "$1")")
+fi
+# The About dialog finds its music next to the program in the build folder.
+exec "$build/app/tovarin32" "${args[@]}"
