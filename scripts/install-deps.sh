@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tovarin-32 needs, only those that are missing.
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|package|test]
+#   run      what building and running the editor needs
+#   package  also what building the Debian package needs
+#   test     also what the tests and the package checks need
 set -euo pipefail
 
 mode=${1:-run}
@@ -11,8 +14,12 @@ packages=(
   nlohmann-json3-dev
   fonts-dejavu-core fonts-wine fonts-klaudia-berenika
 )
+if [ "$mode" = package ] || [ "$mode" = test ]; then
+  packages+=(dpkg-dev file help2man)
+fi
 if [ "$mode" = test ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
+  packages+=(lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin xvfb xdotool strace)
 fi
 
 missing=()

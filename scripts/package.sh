@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the Debian package on a Debian 12 machine: installs what the build needs, configures a
+# Release build in build/package, builds it and runs CPack, which makes the whole package.
+# Usage: scripts/package.sh      (writes build/package/tovarin32_VERSION_ARCH.deb)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" package
+
+build="$root/build/package"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVARIN_BUILD_TESTS=OFF
+cmake --build "$build" -j"$(nproc)"
+rm -f "$build"/tovarin32_*.deb
+(cd "$build" && cpack -G DEB)
+ls "$build"/tovarin32_*.deb
