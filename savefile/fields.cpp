@@ -464,6 +464,12 @@ std::int32_t CollectValue(const FieldRule& rule, std::int32_t shown, std::int32_
   }
 }
 
+std::uint32_t BitSetOf(int count, const std::function<bool(int)>& ticked) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < count; ++i) SetBit(bits, i, ticked(i));
+  return bits;
+}
+
 BirthdayParts SplitBirthday(std::int32_t birthday) {
   const std::int32_t month = birthday / kDaysPerMonth;
   return {month >= 0 && month < 12 ? month : -1, std::clamp<std::int32_t>(birthday % kDaysPerMonth + 1, 1, kDaysPerMonth)};
@@ -512,24 +518,31 @@ void EditSession::Display() {
 }
 
 void EditSession::Collect() {
-  std::uint32_t intrinsics = 0, corruption = 0;
   std::int32_t month = -1, day = 1;
   for (const FieldRule& rule : AllFieldRules()) {
     if (rule.When != CommitTime::AtSave || !state_.Loaded(rule.Part)) continue;
     const std::int32_t shown = shown_[static_cast<std::size_t>(rule.Id)];
     switch (rule.Target) {
-      case FieldTarget::Bit:
-        // Every bit no box stands for is written as 0.
-        SetBit(rule.Part == DataPart::Intrinsics ? intrinsics : corruption, rule.Index, shown != 0);
-        break;
+      case FieldTarget::Bit: break;  // below, a whole bit set at a time
       case FieldTarget::BirthdayMonth: month = shown; break;
       case FieldTarget::BirthdayDay: day = shown; break;
       case FieldTarget::Birthday: break;
       default: Field(rule) = CollectValue(rule, shown, Field(rule));
     }
   }
-  if (state_.IntrinsicsLoaded) state_.Intrinsics.IntrinsicFlags = intrinsics;
-  if (state_.CorruptionEffectsLoaded) state_.CorruptionEffects.CorruptionFlags = corruption;
+  // The flags' rules follow each other in bit order.
+  auto bits = [&](std::string_view firstFlag, int count) {
+    const int first = FindFieldRule(firstFlag)->Id;
+    return BitSetOf(count, [&](int i) { return shown_[static_cast<std::size_t>(first + i)] != 0; });
+  };
+  if (state_.IntrinsicsLoaded) {
+    state_.Intrinsics.IntrinsicFlags =
+        bits("Intrinsics." + std::string(kIntrinsicNames[0]), IntrinsicsBlock::FlagCount);
+  }
+  if (state_.CorruptionEffectsLoaded) {
+    state_.CorruptionEffects.CorruptionFlags =
+        bits("Corruption." + std::string(kCorruptionEffectNames[0]), CorruptionEffectsBlock::FlagCount);
+  }
   if (state_.BackgroundLoaded) {
     state_.Background.Birthday = JoinBirthday(state_.Background.Birthday, month, day, shownBirthdayDay_);
   }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -134,6 +135,10 @@ std::int32_t DisplayValue(const FieldRule& rule, std::int64_t stored);
 // What a save stores from what a field shows: the value; for a list without a row (-1) the stored
 // number as it was; a flag as 1 or 0.
 std::int32_t CollectValue(const FieldRule& rule, std::int32_t shown, std::int32_t stored);
+
+// A bit set rebuilt from its flags: bit i set exactly when flag i (0 .. count - 1) is ticked, every
+// bit beyond the flags 0.
+std::uint32_t BitSetOf(int count, const std::function<bool(int)>& ticked);
 
 // The birthday, a day of a 360-day year, as the month row (-1 when no row stands for it) and the
 // day shown (1 .. 30): split with truncating division, so -29 .. -1 show the first month and day 1.

@@ -218,9 +218,8 @@ void TickBits(std::span<QCheckBox* const> boxes, std::uint32_t flags) {
 
 // The flags rebuilt from the boxes: bit i for box i, every bit beyond the last box 0.
 std::uint32_t TickedBits(std::span<QCheckBox* const> boxes) {
-  std::uint32_t flags = 0;
-  for (std::size_t i = 0; i < boxes.size(); ++i) tovarin::SetBit(flags, static_cast<int>(i), boxes[i]->isChecked());
-  return flags;
+  return tovarin::BitSetOf(static_cast<int>(boxes.size()),
+                           [&](int i) { return boxes[static_cast<std::size_t>(i)]->isChecked(); });
 }
 
 // A check box reacts to clicks on its square and its caption only, so it is made as wide as its
