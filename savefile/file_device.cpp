@@ -88,6 +88,20 @@ class PosixFileDevice : public FileDevice {
     return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
   }
 
+  std::int64_t DataAt(std::int64_t offset) const override {
+    if (offset < 0) return -1;
+    const off_t at = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+    if (at >= 0) return static_cast<std::int64_t>(at);
+    if (errno == ENXIO) return -1;
+    return FileDevice::DataAt(offset);  // the file system cannot tell
+  }
+
+  std::int64_t HoleAt(std::int64_t offset) const override {
+    if (offset < 0) return -1;
+    const off_t at = ::lseek(fd_, static_cast<off_t>(offset), SEEK_HOLE);
+    return at >= 0 ? static_cast<std::int64_t>(at) : Size();
+  }
+
   // The same file is the same inode on the same device. The path is followed through links, as
   // the open followed it; a path that leads nowhere leads to no file.
   bool IsFileAt(const std::string& path) const override {

@@ -29,6 +29,14 @@ class FileDevice {
   // The file's current size in bytes, which another program may have changed; -1 when the device
   // cannot tell.
   virtual std::int64_t Size() const { return -1; }
+  // The first offset at or after `offset` that holds data (-1 when none does), and the first hole
+  // at or after it (the end of the file counts as one). A device that cannot tell has data
+  // everywhere.
+  virtual std::int64_t DataAt(std::int64_t offset) const {
+    const std::int64_t size = Size();
+    return offset >= 0 && offset < size ? offset : -1;
+  }
+  virtual std::int64_t HoleAt(std::int64_t /*offset*/) const { return Size(); }
 
   // Every positional access goes through these two. Each seeks to offset and moves up to n bytes,
   // going on after a short transfer until all n have moved or the file has no more to give.

@@ -7,6 +7,7 @@
 #include <new>
 #include <span>
 
+#include "savefile/backups.h"
 #include "savefile/blocks.h"
 #include "savefile/equipment.h"
 #include "savefile/tables.h"
@@ -53,6 +54,96 @@ void KeepWrittenTables(SavefileState& state) {
   keep(state.EquipmentLoaded, state.EquipmentTable, state.EquipmentTableAsRead);
 }
 
+// Writes every loaded block and table into `file` in the savefile's order. Blocks are written
+// whole. A table writes only the bytes that differ from its copy as read (every byte when
+// wholeTables): where it overlaps a block or another table, the bytes it did not change stay as
+// that part wrote them. A table that the file no longer holds in full (another program cut the
+// file short) is not saved, even when none of its changed bytes lie beyond the end.
+bool WriteParts(FileDevice& file, const SavefileState& state, bool wholeTables) {
+  bool ok = true;
+  auto block = [&](bool loaded, const auto& b) {
+    if (loaded && !WriteBlock(file, b)) ok = false;
+  };
+  auto table = [&](bool loaded, std::int32_t offset, std::span<const std::uint8_t> buffer,
+                   std::span<const std::uint8_t> asRead, std::size_t length) {
+    if (!loaded) return;
+    if (!WriteChangedBytes(file, offset, buffer, wholeTables ? std::span<const std::uint8_t>() : asRead)) ok = false;
+    const std::int64_t size = file.Size();
+    if (size >= 0 && offset + static_cast<std::int64_t>(length) > size) ok = false;
+  };
+  block(state.ElapsedTimeLoaded, state.ElapsedTime);
+  block(state.BackgroundLoaded, state.Background);
+  block(state.HistoryLoaded, state.History);
+  block(state.StatsLoaded, state.Stats);
+  block(state.AttributesLoaded, state.Attributes);
+  block(state.IntrinsicsLoaded, state.Intrinsics);
+  block(state.NonIntrinsicsLoaded, state.NonIntrinsics);
+  block(state.CorruptionEffectsLoaded, state.CorruptionEffects);
+  block(state.AchievementsLoaded, state.Achievements);
+  table(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead,
+        state.WeaponSkillsTable.size());
+  // The last 12 bytes of the Spells table are the first 12 of the Skills table. While the Skills
+  // table is loaded it alone writes them, after the Spells table, so they hold its copy.
+  const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
+  table(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
+        Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
+  table(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead, state.SkillsTable.size());
+  table(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
+        state.EquipmentTable.size());
+  block(state.ExplorationLoaded, state.Exploration);
+  return ok;
+}
+
+// The image of the owned bytes as just read: every loaded block and table, written into it in the
+// savefile's order, so that bytes two parts share hold what a save would leave there.
+void OwnLoadedParts(SavefileState& state) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+  auto block = [&](bool loaded, const auto& b) {
+    if (!loaded) return;
+    for (const Piece& p : b.Pieces) ranges.emplace_back(p.FileOffset, p.Length);
+  };
+  auto table = [&](bool loaded, std::int32_t offset, const std::vector<std::uint8_t>& buffer) {
+    if (loaded) ranges.emplace_back(offset, static_cast<std::int64_t>(buffer.size()));
+  };
+  block(state.ElapsedTimeLoaded, state.ElapsedTime);
+  block(state.BackgroundLoaded, state.Background);
+  block(state.HistoryLoaded, state.History);
+  block(state.StatsLoaded, state.Stats);
+  block(state.AttributesLoaded, state.Attributes);
+  block(state.IntrinsicsLoaded, state.Intrinsics);
+  block(state.NonIntrinsicsLoaded, state.NonIntrinsics);
+  block(state.CorruptionEffectsLoaded, state.CorruptionEffects);
+  block(state.AchievementsLoaded, state.Achievements);
+  block(state.ExplorationLoaded, state.Exploration);
+  table(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable);
+  table(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable);
+  table(state.SpellsLoaded, state.SpellsOffset, state.SpellsTable);
+  table(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable);
+  state.Owned.Own(std::move(ranges), state.File->Size());
+  (void)WriteParts(state.Owned, state, true);
+}
+
+// Once the player chose to overwrite what another program wrote, the file as it is now is what
+// each table is held as, so that the save writes the editor's values wherever the file differs.
+void HoldTheFileAsItIs(SavefileState& state) {
+  FileDevice& file = *state.File;
+  state.Owned.ReadFrom(file);
+  auto reread = [&](bool loaded, std::int32_t offset, std::vector<std::uint8_t>& asRead, std::size_t size) {
+    if (!loaded) return;
+    try {
+      asRead.assign(size, 0);
+      if (file.ReadAt(offset, asRead.data(), static_cast<std::int64_t>(size)) == static_cast<std::int64_t>(size)) return;
+    } catch (const std::bad_alloc&) {
+    }
+    // Nothing known of the file: the whole table is written.
+    std::vector<std::uint8_t>().swap(asRead);
+  };
+  reread(state.SkillsLoaded, state.SkillsOffset, state.SkillsTableAsRead, state.SkillsTable.size());
+  reread(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTableAsRead, state.WeaponSkillsTable.size());
+  reread(state.SpellsLoaded, state.SpellsOffset, state.SpellsTableAsRead, state.SpellsTable.size());
+  reread(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTableAsRead, state.EquipmentTable.size());
+}
+
 }  // namespace
 
 void NullWindowSteps::SetStatusText(int panel, const std::string& text) {
@@ -81,6 +172,7 @@ bool CheckVersion(SavefileState& state, MessageSink& messages) {
 void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
   // The buffers of an earlier load go before anything is read again.
   state.ReleaseTables();
+  state.Owned.Clear();
   if (state.File == nullptr) return;
   FileDevice& file = *state.File;
 
@@ -126,6 +218,8 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
     }
   }
 
+  OwnLoadedParts(state);
+
   if (!state.SkillsLoaded || !state.WeaponSkillsLoaded || !state.EquipmentLoaded) {
     messages.Show(texts::PartNotLoaded());
   }
@@ -134,45 +228,16 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
 
 bool WriteAll(SavefileState& state) {
   if (state.File == nullptr) return false;
-  FileDevice& file = *state.File;
-  bool ok = true;
-  auto block = [&](bool loaded, const auto& b) {
-    if (loaded && !WriteBlock(file, b)) ok = false;
-  };
-  // A table writes only the bytes that differ from its copy as read: where it overlaps a block or
-  // another table, the bytes it did not change stay as that part wrote them. A table that the file
-  // no longer holds in full (another program cut the file short) is not saved, even when none of
-  // its changed bytes lie beyond the end.
-  auto table = [&](bool loaded, std::int32_t offset, std::span<const std::uint8_t> buffer,
-                   std::span<const std::uint8_t> asRead, std::size_t length) {
-    if (!loaded) return;
-    if (!WriteChangedBytes(file, offset, buffer, asRead)) ok = false;
-    const std::int64_t size = file.Size();
-    if (size >= 0 && offset + static_cast<std::int64_t>(length) > size) ok = false;
-  };
-  block(state.ElapsedTimeLoaded, state.ElapsedTime);
-  block(state.BackgroundLoaded, state.Background);
-  block(state.HistoryLoaded, state.History);
-  block(state.StatsLoaded, state.Stats);
-  block(state.AttributesLoaded, state.Attributes);
-  block(state.IntrinsicsLoaded, state.Intrinsics);
-  block(state.NonIntrinsicsLoaded, state.NonIntrinsics);
-  block(state.CorruptionEffectsLoaded, state.CorruptionEffects);
-  block(state.AchievementsLoaded, state.Achievements);
-  table(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead,
-        state.WeaponSkillsTable.size());
-  // The last 12 bytes of the Spells table are the first 12 of the Skills table. While the Skills
-  // table is loaded it alone writes them, after the Spells table, so they hold its copy.
-  const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
-  table(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
-        Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
-  table(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead, state.SkillsTable.size());
-  table(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
-        state.EquipmentTable.size());
-  block(state.ExplorationLoaded, state.Exploration);
-  if (!file.Sync()) ok = false;
-  // After a failed save the copies stay as they were, so that a retry writes every change again.
-  if (ok) KeepWrittenTables(state);
+  bool ok = WriteParts(*state.File, state, false);
+  if (!state.File->Sync()) ok = false;
+  if (ok) {
+    // The same writes, replayed into the image, keep it as the file now is.
+    (void)WriteParts(state.Owned, state, false);
+    // After a failed save the copies stay as they were, so that a retry writes every change again.
+    KeepWrittenTables(state);
+  } else {
+    state.Owned.ReadFrom(*state.File);
+  }
   return ok;
 }
 
@@ -220,6 +285,7 @@ void Lifecycle::LoadFile() {
   window_.SetBusyCursor(true);
   window_.HidePages();
   ReadAll(state_, window_, messages_);
+  backupDue_ = true;
   window_.SetLoadedState();
   window_.ApplyLoadedFlags();
   window_.HideLookupLists();
@@ -229,7 +295,9 @@ void Lifecycle::LoadFile() {
   window_.SetBusyCursor(false);
 }
 
-void Lifecycle::SaveFile() {
+void Lifecycle::SaveFile() { Save(false); }
+
+void Lifecycle::Save(bool closing) {
   if (!state_.IsOpen()) return;
   window_.SetBusyCursor(true);
   window_.SetStatusText(2, "Saving changes...");
@@ -238,14 +306,32 @@ void Lifecycle::SaveFile() {
   window_.CollectAll();
   // When another program has replaced or removed the file, the one held is no longer the one the
   // path leads to: nothing is written into it, and the edits stay in memory.
-  const bool saved = state_.File->IsFileAt(state_.FileName) && WriteAll(state_);
+  bool failed = !state_.File->IsFileAt(state_.FileName);
+  if (!failed && MayWrite(closing)) failed = !WriteAll(state_);
   window_.DisplayAll();
   window_.SetActivePage(page);
   window_.ShowPages();
   window_.SetStatusText(2, "");
   window_.SetBusyCursor(false);
   // The data stays in memory, so the user can save again once the cause is mended.
-  if (!saved) messages_.Show(texts::SaveFailed(state_.FileName));
+  if (failed) messages_.Show(texts::SaveFailed(state_.FileName));
+}
+
+bool Lifecycle::MayWrite(bool closing) {
+  if (!state_.Owned.SameAs(*state_.File)) {
+    if (messages_.Show(texts::ChangedByAnotherProgram(state_.FileName, closing)) != ButtonYes) return false;
+    HoldTheFileAsItIs(state_);
+    // What the other program wrote is kept in a backup before it is overwritten.
+    backupDue_ = true;
+  }
+  if (backupDue_) {
+    const BackupResult backup = MakeBackup(*state_.File, state_.FileName, BackupFolder());
+    if (!backup.Made && messages_.Show(texts::BackupFailed(state_.FileName, backup.Reason, closing)) != ButtonYes) {
+      return false;
+    }
+    backupDue_ = false;
+  }
+  return true;
 }
 
 void Lifecycle::Reload() {
@@ -257,7 +343,7 @@ void Lifecycle::Reload() {
 
 void Lifecycle::CloseFile() {
   window_.SetStatusText(1, "Closing file...");
-  if (window_.SaveEnabled() && messages_.Show(texts::ConfirmSave(state_.FileName)) == ButtonYes) SaveFile();
+  if (window_.SaveEnabled() && messages_.Show(texts::ConfirmSave(state_.FileName)) == ButtonYes) Save(true);
   window_.HidePages();
   state_.ReleaseTables();
   ReleaseFile();
@@ -266,6 +352,7 @@ void Lifecycle::CloseFile() {
 }
 
 void Lifecycle::ReleaseFile() {
+  state_.Owned.Clear();
   state_.File.reset();
   state_.FileName.clear();
 }

@@ -66,8 +66,9 @@ bool CheckVersion(SavefileState& state, MessageSink& messages);
 void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages);
 // Writes every loaded block and table in order, then syncs. Blocks are written whole; a table
 // writes only the bytes in which it differs from its copy as read (SavefileState), and after a
-// save that fully succeeded each copy becomes its table's bytes. False when any seek, write or
-// sync failed; everything that could be written was written, and the copies are kept as they were.
+// save that fully succeeded each copy becomes its table's bytes and the image of the owned bytes
+// follows the writes. False when any seek, write or sync failed; everything that could be written
+// was written, the copies are kept as they were, and the image is read from the file again.
 bool WriteAll(SavefileState& state);
 
 class Lifecycle {
@@ -84,13 +85,20 @@ class Lifecycle {
   void LoadFile();
   // Reports a failed write with the save-failure message. When the path no longer leads to the
   // file held (another program replaced or removed it), nothing is written and the same message
-  // is shown.
+  // is shown. Before it writes, the save compares the owned bytes with the file and asks before
+  // it overwrites another program's writes; before the first write after a load, and before a
+  // write that overwrites another program's, it backs the file up, and asks before it writes
+  // without a backup. No to either question writes nothing and keeps the edits in memory.
   void SaveFile();
   void Reload();    // keeps the active page
-  void CloseFile();
+  void CloseFile();  // Yes to the question saves; No to a question of that save closes without saving
 
  private:
+  void Save(bool closing);
+  // The check for other programs' writes and the backup; false when the player declined to write.
+  bool MayWrite(bool closing);
   void ReleaseFile();
+  bool backupDue_ = false;
   SavefileState& state_;
   WindowSteps& window_;
   MessageSink& messages_;

@@ -145,5 +145,31 @@ Message EquipmentTooBig() {
               ButtonOK);
 }
 
+namespace {
+
+// A question before a save that could lose what is on disk: No is the safe answer, so Enter and
+// Escape both give it.
+Message CarefulQuestion(std::string text, bool closing) {
+  if (closing) text += std::string(kCrLf) + kCrLf + "If you answer No, the file is closed without saving your changes.";
+  Message m = Make(MessageKind::Warning, std::move(text), ButtonYes | ButtonNo);
+  m.Default = ButtonNo;
+  return m;
+}
+
+}  // namespace
+
+Message ChangedByAnotherProgram(const std::string& path, bool closing) {
+  return CarefulQuestion("The file " + path +
+                             " was changed by another program since it was loaded. Is the game still running?" +
+                             kCrLf + kCrLf + "Overwrite it with your changes?",
+                         closing);
+}
+
+Message BackupFailed(const std::string& path, const std::string& reason, bool closing) {
+  return CarefulQuestion(
+      "I couldn't make a backup copy of the file " + path + ": " + reason + kCrLf + kCrLf + "Save it without a backup?",
+      closing);
+}
+
 }  // namespace texts
 }  // namespace tovarin

@@ -74,6 +74,10 @@ Message SpellsNotFound();                             // Warning, OK
 Message EquipmentTooFewTurns();                       // Warning, OK
 Message EquipmentNotFound();                          // Warning, OK
 Message EquipmentTooBig();                            // Warning, OK
+// Warning, Yes|No, Enter and Escape both No. `closing`: asked on the way to closing the file,
+// where No closes it without saving, and the text says so.
+Message ChangedByAnotherProgram(const std::string& path, bool closing);
+Message BackupFailed(const std::string& path, const std::string& reason, bool closing);
 }  // namespace texts
 
 }  // namespace tovarin

@@ -9,6 +9,7 @@
 
 #include "savefile/blocks.h"
 #include "savefile/file_device.h"
+#include "savefile/owned_bytes.h"
 
 namespace tovarin {
 
@@ -75,6 +76,10 @@ struct SavefileState {
   std::vector<std::uint8_t> WeaponSkillsTableAsRead;
   std::vector<std::uint8_t> SpellsTableAsRead;
   std::vector<std::uint8_t> EquipmentTableAsRead;
+
+  // Every byte the loaded blocks and tables own, as the file held them when last read or written
+  // (empty while nothing is loaded). A save compares it with the file first.
+  OwnedBytes Owned;
 
   bool IsOpen() const { return File != nullptr; }
   std::string CharacterName() const { return CharacterNameOf(NameBuffer); }

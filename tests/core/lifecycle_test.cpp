@@ -530,11 +530,14 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
   s.lifecycle.FormCreate({file.Path()});
   ASSERT_TRUE(s.state.IsOpen());
 
-  // Shortened below the Skills table: the blocks before the cut are saved, nothing grows.
+  // Shortened below the Skills table: the save asks first; told to go on, the blocks before the
+  // cut are saved, nothing grows.
   ASSERT_EQ(::truncate(file.Path().c_str(), 40000), 0);
   s.state.Stats.HP = 1234;
+  s.messages.Answer = ButtonYes;
   s.lifecycle.SaveFile();
-  EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file " + file.Path()});
+  EXPECT_EQ(s.Texts(), (std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text,
+                                                 "I couldn't save the file " + file.Path()}));
   EXPECT_EQ(std::filesystem::file_size(file.Path()), 40000u);
   EXPECT_EQ(GetI32(file.Read().data() + 14736), 1234);
 

@@ -224,6 +224,17 @@ class HugeDevice : public FileDevice {
     return count;
   }
   bool Sync() override { return true; }
+  std::int64_t Size() const override { return size_; }
+  // Only the placed bytes are data; everything else is a hole.
+  std::int64_t DataAt(std::int64_t offset) const override {
+    const auto it = placed_.lower_bound(offset);
+    return it == placed_.end() ? -1 : it->first;
+  }
+  std::int64_t HoleAt(std::int64_t offset) const override {
+    std::int64_t at = offset;
+    while (placed_.count(at)) ++at;
+    return at;
+  }
 
   std::vector<std::pair<std::int64_t, std::int64_t>> writes_;  // offset, length
   std::vector<std::int64_t> changed_;                          // offsets whose byte a write changed
@@ -433,9 +444,13 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
     s.state.Stats.HP = 1234;
     s.state.SkillsTable[16] = 99;
     PutI32(s.state.EquipmentTable.data() + 5 * 152 + 104, 42);
+    // The save asks first, as the size changed; the player tells it to go on.
+    s.messages.Answer = ButtonYes;
     s.lifecycle.SaveFile();
-    EXPECT_EQ(s.Texts(), c.failed ? std::vector<std::string>{"I couldn't save the file " + file.Path()}
-                                  : std::vector<std::string>{});
+    s.messages.Answer = ButtonNo;
+    std::vector<std::string> expectedTexts = {texts::ChangedByAnotherProgram(file.Path(), false).Text};
+    if (c.failed) expectedTexts.push_back("I couldn't save the file " + file.Path());
+    EXPECT_EQ(s.Texts(), expectedTexts);
     EXPECT_EQ(s.state.Stats.HP, 1234);
     EXPECT_EQ(FileSize(file.Path()), c.newSize);
 

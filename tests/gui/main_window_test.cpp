@@ -599,17 +599,21 @@ TEST(MessageBoxes, KindsButtonsAndAnswers) {
   box->close();
   EXPECT_EQ(AnswerOf(*box, question.Buttons), ButtonNo);
 
-  // A box may name its own default button: here Enter and Escape both answer No.
-  Message careful = question;
-  careful.Default = ButtonNo;
-  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-    std::unique_ptr<QMessageBox> carefulBox(CreateMessageBox(careful, &parent));
-    carefulBox->open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(carefulBox.get()));
-    ASSERT_TRUE(carefulBox->defaultButton());
-    EXPECT_EQ(carefulBox->defaultButton()->text(), "&No");
-    QTest::keyClick(carefulBox.get(), key);
-    EXPECT_EQ(AnswerOf(*carefulBox, careful.Buttons), ButtonNo) << key;
+  // A box may name its own default button: in the questions before a save overwrites another
+  // program's writes or saves without a backup, Enter and Escape both answer No.
+  Message ownDefault = question;
+  ownDefault.Default = ButtonNo;
+  for (const Message& careful : {ownDefault, texts::ChangedByAnotherProgram("/tmp/x.svg", false),
+                                 texts::BackupFailed("/tmp/x.svg", "Permission denied", true)}) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+      std::unique_ptr<QMessageBox> carefulBox(CreateMessageBox(careful, &parent));
+      carefulBox->open();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(carefulBox.get()));
+      ASSERT_TRUE(carefulBox->defaultButton());
+      EXPECT_EQ(carefulBox->defaultButton()->text(), "&No");
+      QTest::keyClick(carefulBox.get(), key);
+      EXPECT_EQ(AnswerOf(*carefulBox, careful.Buttons), ButtonNo) << key << careful.Text;
+    }
   }
 }
 

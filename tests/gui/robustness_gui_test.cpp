@@ -94,11 +94,21 @@ TEST(RobustnessGui, SaveAfterAnotherProgramCutTheFileShort) {
   ASSERT_EQ(::ftruncate(other, 40000), 0);
   ::close(other);
 
+  // The save asks first; No writes nothing and keeps the edit.
   h.TypeInto(h.Find<SpinEdit>("SpinEditLevel"), "9");
   h.Save();
-  ASSERT_EQ(h.Messages().Messages.size(), 1u);
-  EXPECT_EQ(h.Messages().Messages[0].Text, "I couldn't save the file " + file.Path());
-  EXPECT_EQ(h.Messages().Messages[0].Kind, MessageKind::Error);
+  EXPECT_EQ(Texts(h), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
+  EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 7);
+  EXPECT_EQ(h.Find<SpinEdit>("SpinEditLevel")->text(), "9");
+
+  // Yes writes what fits.
+  h.Messages().Messages.clear();
+  h.Messages().Answer = ButtonYes;
+  h.Save();
+  ASSERT_EQ(h.Messages().Messages.size(), 2u);
+  EXPECT_EQ(h.Messages().Messages[0].Text, texts::ChangedByAnotherProgram(file.Path(), false).Text);
+  EXPECT_EQ(h.Messages().Messages[1].Text, "I couldn't save the file " + file.Path());
+  EXPECT_EQ(h.Messages().Messages[1].Kind, MessageKind::Error);
   // What fits was written; the file did not grow back.
   EXPECT_EQ(std::filesystem::file_size(file.Path()), 40000u);
   EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 9);
@@ -115,6 +125,7 @@ TEST(RobustnessGui, SaveAfterAnotherProgramCutTheFileShort) {
 
   // A reload reads what is left; close lets the file go.
   h.Messages().Messages.clear();
+  h.Messages().Answer = ButtonNo;
   h.Reload();
   EXPECT_EQ(Texts(h), (std::vector<std::string>{texts::SkillsNotFound().Text, texts::WeaponSkillsNotFound().Text,
                                                 texts::SpellsNotFound().Text, texts::PartNotLoaded().Text}));

@@ -1,0 +1,331 @@
+// Saves that guard the player's character: a backup before the first write after each load, and a
+// question before a save overwrites what another program wrote into the bytes the editor owns.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "savefile/backups.h"
+#include "savefile/le.h"
+#include "savefile/lifecycle.h"
+#include "savefile/tables.h"
+#include "tests/fixtures.h"
+#include "tests/test_home.h"
+
+namespace tovarin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFile;
+using test::TypicalSavefile;
+
+constexpr std::int64_t kLevel = 14816;
+constexpr std::int64_t kHp = 14736;
+constexpr std::int64_t kSkills = 45518;
+constexpr std::int64_t kWeaponSkills = 95000;
+
+// Window steps whose CollectAll stores the player's edits.
+class EditingWindow : public NullWindowSteps {
+ public:
+  void CollectAll() override {
+    if (OnCollect) OnCollect();
+  }
+  std::function<void()> OnCollect;
+};
+
+// Answers each message with the next answer given, or with its escape answer when none is left.
+class ScriptedAnswers : public MessageSink {
+ public:
+  Button Show(const Message& message) override {
+    Messages.push_back(message);
+    if (Answers.empty()) return EscapeButton(message.Buttons);
+    const Button answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Message& m : Messages) texts.push_back(m.Text);
+    return texts;
+  }
+  std::vector<Message> Messages;
+  std::deque<Button> Answers;
+};
+
+struct Session {
+  explicit Session(const std::string& path) { lifecycle.FormCreate({path}); }
+  SavefileState state;
+  EditingWindow window;
+  ScriptedAnswers messages;
+  Lifecycle lifecycle{state, window, messages};
+};
+
+std::vector<BackupEntry> Backups() { return ListBackups(BackupFolder(), "character.svg"); }
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Another program writes into the file through a descriptor of its own.
+void WriteAsAnotherProgram(const std::string& path, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+std::vector<std::uint8_t> WithLevel(std::vector<std::uint8_t> bytes, std::int32_t level) {
+  PutI32(bytes.data() + kLevel, level);
+  return bytes;
+}
+
+TEST(SaveGuard, ABackupOfTheFileAsItWasBeforeTheFirstWriteOfEachLoad) {
+  const auto original = TypicalSavefile().Build();
+  TempFile file(original);
+  Session s(file.Path());
+  ASSERT_TRUE(s.state.IsOpen());
+  EXPECT_TRUE(Backups().empty());  // loading alone writes nothing
+
+  s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  EXPECT_EQ(file.Read(), WithLevel(original, 12));
+  ASSERT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(ReadFile(Backups()[0].Path), original);
+
+  // The second save after the same load makes none.
+  s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(Backups().size(), 1u);
+
+  // After a reload the next save makes one of the file as it is then.
+  s.lifecycle.Reload();
+  s.window.OnCollect = [&] { s.state.Stats.Level = 14; };
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  ASSERT_EQ(Backups().size(), 2u);
+  EXPECT_EQ(ReadFile(Backups()[1].Path), WithLevel(original, 13));
+  EXPECT_EQ(ReadFile(Backups()[0].Path), original);
+
+  // Close answered Yes saves through the same guard.
+  s.lifecycle.Reload();
+  s.messages.Answers = {ButtonYes};
+  s.window.OnCollect = [&] { s.state.Stats.Level = 15; };
+  s.lifecycle.FormClose();
+  EXPECT_EQ(s.messages.Texts(), std::vector<std::string>{texts::ConfirmSave(file.Path()).Text});
+  EXPECT_EQ(file.Read(), WithLevel(original, 15));
+  ASSERT_EQ(Backups().size(), 3u);
+  EXPECT_EQ(ReadFile(Backups()[2].Path), WithLevel(original, 14));
+}
+
+struct OtherWrite {
+  const char* what;
+  std::function<void(const std::string& path)> write;
+};
+
+const OtherWrite kOtherWrites[] = {
+    {"inside a block", [](const std::string& p) { WriteAsAnotherProgram(p, kHp, {0x39, 0x05, 0, 0}); }},
+    {"inside a table", [](const std::string& p) { WriteAsAnotherProgram(p, kWeaponSkills + 3 * 72, {9}); }},
+    {"in the bytes the Skills and Spells tables share",
+     [](const std::string& p) { WriteAsAnotherProgram(p, kSkills + 4, {0x77, 0x66}); }},
+    {"to the file's size", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 200100), 0); }},
+};
+
+TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
+  const auto original = TypicalSavefile().Build();
+  for (const OtherWrite& w : kOtherWrites) {
+    for (const Button answer : {ButtonNo, ButtonYes}) {
+      SCOPED_TRACE(std::string(w.what) + (answer == ButtonYes ? ", Yes" : ", No"));
+      std::error_code ignored;
+      fs::remove_all(BackupFolder(), ignored);  // no backups from the cases before
+      TempFile file(original);
+      Session s(file.Path());
+      ASSERT_TRUE(s.state.IsOpen());
+      s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+      w.write(file.Path());
+      const auto tampered = file.Read();
+
+      s.messages.Answers = {answer};
+      s.lifecycle.SaveFile();
+      ASSERT_EQ(s.messages.Messages.size(), 1u);
+      const Message& question = s.messages.Messages[0];
+      EXPECT_EQ(question.Text, "The file " + file.Path() +
+                                   " was changed by another program since it was loaded. Is the game still running?"
+                                   "\r\n\r\nOverwrite it with your changes?");
+      EXPECT_EQ(question.Kind, MessageKind::Warning);
+      EXPECT_EQ(question.Title, "Warning");
+      EXPECT_EQ(question.Buttons, ButtonYes | ButtonNo);
+      EXPECT_EQ(DefaultButton(question), ButtonNo);
+      EXPECT_EQ(EscapeButton(question.Buttons), ButtonNo);
+
+      if (answer == ButtonNo) {
+        // Nothing written, no backup needed, the edit kept in memory for a later save.
+        EXPECT_EQ(file.Read(), tampered);
+        EXPECT_TRUE(Backups().empty());
+        EXPECT_EQ(s.state.Stats.Level, 12);
+        // Asked again next time: the other program's bytes are still there.
+        s.lifecycle.SaveFile();
+        EXPECT_EQ(s.messages.Messages.size(), 2u);
+        EXPECT_EQ(file.Read(), tampered);
+      } else {
+        // The editor's values over the other program's; the file keeps its new size. The
+        // backup holds what the other program wrote.
+        auto expected = WithLevel(original, 12);
+        expected.resize(tampered.size(), 0);
+        EXPECT_EQ(file.Read(), expected);
+        ASSERT_EQ(Backups().size(), 1u);
+        EXPECT_EQ(ReadFile(Backups()[0].Path), tampered);
+        // The next save asks nothing and makes no backup.
+        s.lifecycle.SaveFile();
+        EXPECT_EQ(s.messages.Messages.size(), 1u);
+        EXPECT_EQ(Backups().size(), 1u);
+      }
+    }
+  }
+}
+
+TEST(SaveGuard, AfterTheFirstSaveAnotherProgramsWriteStillAsksAndYesMakesANewBackup) {
+  const auto original = TypicalSavefile().Build();
+  TempFile file(original);
+  Session s(file.Path());
+  s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+  s.lifecycle.SaveFile();
+  ASSERT_EQ(Backups().size(), 1u);
+  WriteAsAnotherProgram(file.Path(), kHp, {1, 2, 3, 4});
+  const auto tampered = file.Read();
+  s.messages.Answers = {ButtonYes};
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(s.messages.Texts(), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
+  EXPECT_EQ(file.Read(), WithLevel(original, 12));
+  ASSERT_EQ(Backups().size(), 2u);
+  EXPECT_EQ(ReadFile(Backups()[1].Path), tampered);
+}
+
+TEST(SaveGuard, BytesOutsideEveryOwnedPartAreNotComparedAndSurvive) {
+  const auto original = TypicalSavefile().Build();
+  TempFile file(original);
+  Session s(file.Path());
+  s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+  // The name is read but never written; 150000 lies beyond every table.
+  WriteAsAnotherProgram(file.Path(), 4, {'Z', 'o'});
+  WriteAsAnotherProgram(file.Path(), 150000, {0xEE});
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  auto expected = WithLevel(original, 12);
+  expected[4] = 'Z';
+  expected[5] = 'o';
+  expected[150000] = 0xEE;
+  EXPECT_EQ(file.Read(), expected);
+}
+
+// A new skill numbered below the others moves every entry, the first 12 bytes of the Skills table
+// (the last 12 of the Spells table) included: the save leaves the Skills table's copy there, and
+// the next save knows it.
+TEST(SaveGuard, ASaveThatChangedSharedBytesIsNotTakenForAnotherProgram) {
+  TempFile file(TypicalSavefile().Build());
+  Session s(file.Path());
+  s.window.OnCollect = [&] {
+    ExpandSkills(s.state.SkillsTable);
+    SkillEntry skill = SkillSlot(s.state.SkillsTable, 1);
+    skill.SetSkillNumber(1);
+    skill.SetPresent(1);
+    skill.SetSkillValue(5);
+    CompactSkills(s.state.SkillsTable);
+  };
+  s.lifecycle.SaveFile();
+  ASSERT_TRUE(s.messages.Messages.empty());
+  EXPECT_EQ(file.Read()[kSkills], 1);
+  s.window.OnCollect = [&] { s.state.Stats.Level = 20; };
+  s.lifecycle.SaveFile();
+  EXPECT_TRUE(s.messages.Messages.empty());
+  EXPECT_EQ(GetI32(file.Read().data() + kLevel), 20);
+}
+
+TEST(SaveGuard, ABackupThatCannotBeMadeIsAskedAbout) {
+  const auto original = TypicalSavefile().Build();
+  // Where the program's data folder should be there is a file.
+  std::ofstream(fs::path(test::FreshHomeFolders::Current()) / ".local/share/tovarin32") << "in the way";
+  TempFile file(original);
+  const std::string question = "I couldn't make a backup copy of the file " + file.Path() +
+                               ": Not a directory\r\n\r\nSave it without a backup?";
+
+  // Save: No writes nothing and keeps the edit; Yes saves; the next save asks nothing.
+  Session s(file.Path());
+  s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+  s.lifecycle.SaveFile();
+  ASSERT_EQ(s.messages.Texts(), std::vector<std::string>{question});
+  EXPECT_EQ(s.messages.Messages[0].Kind, MessageKind::Warning);
+  EXPECT_EQ(DefaultButton(s.messages.Messages[0]), ButtonNo);
+  EXPECT_EQ(file.Read(), original);
+  EXPECT_EQ(s.state.Stats.Level, 12);
+  s.messages.Answers = {ButtonYes};
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(s.messages.Messages.size(), 2u);
+  EXPECT_EQ(file.Read(), WithLevel(original, 12));
+  s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(s.messages.Messages.size(), 2u);
+  EXPECT_EQ(file.Read(), WithLevel(original, 13));
+  s.messages.Answers = {ButtonNo};
+  s.lifecycle.FormClose();
+
+  // Close answered Yes, then No to the backup question: closed without saving.
+  Session closing(file.Path());
+  closing.window.OnCollect = [&] { closing.state.Stats.Level = 40; };
+  closing.messages.Answers = {ButtonYes, ButtonNo};
+  closing.lifecycle.FormClose();
+  EXPECT_EQ(closing.messages.Texts(),
+            (std::vector<std::string>{texts::ConfirmSave(file.Path()).Text,
+                                      question + "\r\n\r\nIf you answer No, the file is closed without saving your changes."}));
+  EXPECT_FALSE(closing.state.IsOpen());
+  EXPECT_EQ(file.Read(), WithLevel(original, 13));
+}
+
+TEST(SaveGuard, OnTheWayToClosingNoClosesWithoutSaving) {
+  const auto original = TypicalSavefile().Build();
+  for (const Button answer : {ButtonNo, ButtonYes}) {
+    TempFile file(original);
+    Session s(file.Path());
+    s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+    WriteAsAnotherProgram(file.Path(), kHp, {7, 0, 0, 0});
+    const auto tampered = file.Read();
+    s.messages.Answers = {ButtonYes, answer};
+    s.lifecycle.FormClose();
+    EXPECT_EQ(s.messages.Texts(),
+              (std::vector<std::string>{texts::ConfirmSave(file.Path()).Text,
+                                        "The file " + file.Path() +
+                                            " was changed by another program since it was loaded. Is the game still "
+                                            "running?\r\n\r\nOverwrite it with your changes?\r\n\r\nIf you answer No, "
+                                            "the file is closed without saving your changes."}));
+    EXPECT_FALSE(s.state.IsOpen());
+    EXPECT_EQ(file.Read(), answer == ButtonNo ? tampered : WithLevel(original, 12));
+  }
+}
+
+// A save that failed part-way leaves the file as it got it: the next save compares with that, not
+// with the file before the failed save.
+TEST(SaveGuard, AfterAFailedSaveTheNextSaveDoesNotAsk) {
+  const auto original = TypicalSavefile().Build();
+  TempFile file(original);
+  Session s(file.Path());
+  ASSERT_EQ(::truncate(file.Path().c_str(), 40000), 0);
+  s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+  s.messages.Answers = {ButtonYes};
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(s.messages.Texts(), (std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text,
+                                                         texts::SaveFailed(file.Path()).Text}));
+  EXPECT_EQ(GetI32(file.Read().data() + kLevel), 12);
+  s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
+  s.lifecycle.SaveFile();
+  EXPECT_EQ(s.messages.Messages.size(), 3u);
+  EXPECT_EQ(s.messages.Messages.back().Text, texts::SaveFailed(file.Path()).Text);
+  EXPECT_EQ(GetI32(file.Read().data() + kLevel), 13);
+}
+
+}  // namespace
+}  // namespace tovarin
