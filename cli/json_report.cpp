@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 #include <span>
 #include <utility>
 
+#include "savefile/backups.h"
 #include "savefile/equipment.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
@@ -25,12 +27,16 @@ namespace {
 constexpr char kUsage[] =
     "Usage: tovarin-inspect FILE\n"
     "       tovarin-inspect --diff A.svg B.svg\n"
+    "       tovarin-inspect --backups SAVEFILE\n"
     "Loads the Ulvane 0.9.9 savefile FILE read-only, as Tovarin-32 would, and prints what it\n"
     "found as one JSON document. The file is never changed.\n"
     "\n"
     "--diff loads both files read-only and prints every value in which they differ, by the names\n"
     "tovarin-edit uses, as {\"NAME\": {\"a\": ..., \"b\": ...}}; items are compared by index, and\n"
     "items only one file has are listed whole. {} when nothing differs.\n"
+    "\n"
+    "--backups lists the backups Tovarin-32 made of savefiles named like SAVEFILE, newest first,\n"
+    "as [{\"path\": ..., \"time\": ..., \"size\": ...}]; [] when there are none. SAVEFILE need not exist.\n"
     "\n"
     "Exit status: 0 when FILE (or both files) is a savefile, 1 when one cannot be opened or is not\n"
     "a savefile, 2 on bad usage.\n";
@@ -250,9 +256,20 @@ Inspection InspectSavefile(const std::string& path) {
   return result;
 }
 
+Json BackupsJson(const std::string& savefilePath) {
+  Json list = Json::array();
+  const std::string name = std::filesystem::path(savefilePath).filename().string();
+  if (name.empty()) return list;
+  std::vector<BackupEntry> entries = ListBackups(BackupFolder(), name);
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    list.push_back({{"path", it->Path}, {"time", it->Time}, {"size", it->Size}});
+  }
+  return list;
+}
+
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   std::vector<std::string> files;
-  bool optionsEnded = false, diff = false;
+  bool optionsEnded = false, diff = false, backups = false;
   for (const std::string& a : arguments) {
     if (!optionsEnded && (a == "--help" || a == "-h")) {
       out << kUsage;
@@ -262,6 +279,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       optionsEnded = true;
     } else if (!optionsEnded && a == "--diff") {
       diff = true;
+    } else if (!optionsEnded && a == "--backups") {
+      backups = true;
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
       err << "tovarin-inspect: unknown option " << a << "\n" << kUsage;
       return kExitUsage;
@@ -269,12 +288,21 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       files.push_back(a);
     }
   }
+  if (diff && backups) {
+    err << "tovarin-inspect: --diff and --backups do not go together\n" << kUsage;
+    return kExitUsage;
+  }
   if (files.size() != (diff ? 2u : 1u)) {
     err << (diff            ? "tovarin-inspect: --diff compares two savefiles\n"
             : files.empty() ? "tovarin-inspect: no savefile given\n"
                             : "tovarin-inspect: give one savefile only\n")
         << kUsage;
     return kExitUsage;
+  }
+
+  if (backups) {
+    out << BackupsJson(files.front()).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    return kExitOk;
   }
 
   Inspection inspection;

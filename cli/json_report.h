@@ -43,6 +43,10 @@ nlohmann::ordered_json ItemJson(std::vector<std::uint8_t>& table, int index);
 // The messages a load or save showed, each as {"kind", "title", "text"}.
 nlohmann::ordered_json MessagesJson(const std::vector<Message>& messages);
 
+// The backups of savefiles named like savefilePath (its file name), newest first:
+// [{"path", "time" (ISO 8601 with the UTC offset), "size"}].
+nlohmann::ordered_json BackupsJson(const std::string& savefilePath);
+
 // The whole command: arguments without the program name. Writes the document (or the help text)
 // to out, usage errors and failure messages to err; returns the exit code.
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

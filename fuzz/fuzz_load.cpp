@@ -4,9 +4,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "fuzz/round_trip.h"
+
+// The saves back the file up first: into a folder of the fuzzer's own, never a real home folder.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string folder = (std::filesystem::temp_directory_path() / "tovarin-fuzz-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) std::abort();
+  ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tovarin;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "savefile/backups.h"
 #include "savefile/messages.h"
 #include "tests/fixtures.h"
 
@@ -282,6 +283,9 @@ TEST(InspectTest, Usage) {
       {{"--verbose", "a.svg"}, 2},
       {{"--help"}, 0},
       {{"a.svg", "-h"}, 0},
+      {{"--backups"}, 2},
+      {{"--backups", "a.svg", "b.svg"}, 2},
+      {{"--backups", "--diff", "a.svg", "b.svg"}, 2},
   };
   for (const auto& c : cases) {
     const RunResult r = RunInspect(c.arguments);
@@ -292,6 +296,39 @@ TEST(InspectTest, Usage) {
     if (c.exitCode != 0) {
       EXPECT_EQ(r.out, "");
     }
+  }
+}
+
+TEST(InspectTest, BackupsOfASavefileNameNewestFirst) {
+  EXPECT_EQ(RunInspect({"--backups", "/games/hero.svg"}).out, "[]\n");
+  MemoryDevice hero(std::vector<std::uint8_t>(300, 1));
+  MemoryDevice other(std::vector<std::uint8_t>(10, 1));
+  const auto start = std::chrono::system_clock::now();
+  std::vector<std::string> made;
+  for (int k = 0; k < 3; ++k) {
+    made.push_back(MakeBackup(hero, "/saves/hero.svg", BackupFolder(), start + std::chrono::seconds(k)).Path);
+  }
+  MakeBackup(other, "/saves/villain.svg", BackupFolder(), start);
+
+  // The folder of the savefile plays no part: backups are grouped by its name.
+  const RunResult r = RunInspect({"--backups", "/games/hero.svg"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const Json list = Document(r);
+  ASSERT_TRUE(list.is_array());
+  ASSERT_EQ(list.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Json& entry = list[k];
+    EXPECT_EQ(Keys(entry), (std::vector<std::string>{"path", "time", "size"}));
+    EXPECT_EQ(entry["path"], made[2 - k]);
+    EXPECT_EQ(entry["size"], 300);
+    const std::string time = entry["time"];
+    // 2026-12-12T15:04:05.123+01:00
+    ASSERT_EQ(time.size(), 29u) << time;
+    EXPECT_EQ(time[10], 'T');
+    EXPECT_EQ(time[19], '.');
+    EXPECT_TRUE(time[23] == '+' || time[23] == '-') << time;
+    EXPECT_EQ(time[26], ':');
   }
 }
 
