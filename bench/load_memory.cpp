@@ -1,10 +1,12 @@
 // Peak memory of a load: the resident set (ru_maxrss) of a process that opens a savefile and
 // reads it as the editor does, for a 1 MiB and a 64 MiB file with every table near the end, next
 // to a process that only opens the file and checks its signature, and to one that holds the whole
-// file in memory (which shows what a load that grew with the file would cost).
+// file in memory (which shows what a load that grew with the file would cost). Beside them, the
+// backup a save makes first: a process that opens the file and copies it into a backup folder,
+// which reads in bounded pieces and so should cost no more than a load.
 //
 //   tovarin_load_memory            builds both files in a scratch directory and prints the table
-//   tovarin_load_memory make FILE MIB | open FILE | load FILE | hold FILE
+//   tovarin_load_memory make FILE MIB | open FILE | load FILE | hold FILE | backup FILE FOLDER
 //                                  one step, in its own process
 #include <spawn.h>
 #include <sys/resource.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_files.h"
+#include "savefile/backups.h"
 #include "savefile/file_device.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
@@ -62,6 +65,13 @@ int Hold(const std::string& path) {
   return in && bytes.front() == 0 ? 0 : 1;
 }
 
+// Copies the file into a backup in `folder`, as a save does before its first write.
+int Backup(const std::string& path, const std::string& folder) {
+  auto file = tovarin::OpenReadOnly(path);
+  if (!file) return 2;
+  return tovarin::MakeBackup(*file, path, folder).Made ? 0 : 1;
+}
+
 // Runs this program again with `arguments`; returns the child's peak resident set in KiB, or -1
 // when it failed.
 long RunChild(const std::vector<std::string>& arguments) {
@@ -85,8 +95,8 @@ int Report() {
   const char* dir = mkdtemp(pattern);
   if (dir == nullptr) return 1;
   int failures = 0;
-  std::printf("%-8s %16s %16s %12s %20s\n", "file", "open only (KiB)", "full load (KiB)", "difference",
-              "whole file (KiB)");
+  std::printf("%-8s %16s %16s %12s %20s %14s\n", "file", "open only (KiB)", "full load (KiB)", "difference",
+              "whole file (KiB)", "backup (KiB)");
   for (std::int64_t mebibytes : {1, 64}) {
     const std::string path = std::string(dir) + "/" + std::to_string(mebibytes) + ".svg";
     if (RunChild({"make", path, std::to_string(mebibytes)}) < 0) {
@@ -97,12 +107,13 @@ int Report() {
     const long opened = RunChild({"open", path});
     const long loaded = RunChild({"load", path});
     const long held = RunChild({"hold", path});
-    if (opened < 0 || loaded < 0 || held < 0) {
+    const long backedUp = RunChild({"backup", path, std::string(dir) + "/backups"});
+    if (opened < 0 || loaded < 0 || held < 0 || backedUp < 0) {
       std::fprintf(stderr, "the %lld MiB file did not load in full\n", static_cast<long long>(mebibytes));
       ++failures;
     }
-    std::printf("%5lld MiB %16ld %16ld %12ld %20ld\n", static_cast<long long>(mebibytes), opened, loaded,
-                loaded - opened, held);
+    std::printf("%5lld MiB %16ld %16ld %12ld %20ld %14ld\n", static_cast<long long>(mebibytes), opened, loaded,
+                loaded - opened, held, backedUp);
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -118,6 +129,8 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "open") return OpenAndLoad(args[1], false);
   if (args.size() == 2 && args[0] == "load") return OpenAndLoad(args[1], true);
   if (args.size() == 2 && args[0] == "hold") return Hold(args[1]);
-  std::fprintf(stderr, "usage: tovarin_load_memory [make FILE MIB | open FILE | load FILE | hold FILE]\n");
+  if (args.size() == 3 && args[0] == "backup") return Backup(args[1], args[2]);
+  std::fprintf(stderr,
+               "usage: tovarin_load_memory [make FILE MIB | open FILE | load FILE | hold FILE | backup FILE FOLDER]\n");
   return 2;
 }
