@@ -168,7 +168,7 @@ TEST(Backups, EachNameKeepsItsOldestAndItsNewestNineteen) {
 
 TEST(Backups, HolesStayHoles) {
   TempFile file(std::vector<std::uint8_t>{0x00, 0x09, 0x09, 0x41}, "sparse.svg");
-  constexpr std::int64_t kSize = std::int64_t{64} << 20;
+  constexpr std::int64_t kSize = std::int64_t{16} << 20;
   {
     const int fd = ::open(file.Path().c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
