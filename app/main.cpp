@@ -1,6 +1,8 @@
 // Tovarin-32: the character editor for Ulvane 0.9.9 savefiles.
 #include <QApplication>
 #include <QIcon>
+#include <string>
+#include <vector>
 
 #include "editor/editor_font.h"
 #include "editor/main_window.h"
@@ -12,8 +14,11 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovarin32.svg")));
   QApplication::setFont(EditorFont());
 
-  // The first argument is the savefile to open; further arguments are ignored.
-  const QStringList arguments = QApplication::arguments().mid(1, 1);
+  // The first argument is the savefile to open; further arguments are ignored. Its bytes go to the
+  // file layer as they are (QApplication has taken its own options out of argv): a file name need
+  // not be valid UTF-8.
+  std::vector<std::string> arguments;
+  if (argc > 1) arguments.emplace_back(argv[1]);
   TFormMain window(arguments);
   window.show();
   window.activateWindow();  // also where no window manager hands out the focus

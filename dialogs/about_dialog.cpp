@@ -342,6 +342,7 @@ void TFormAbout::ShowVerse(int number) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
                   QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok, this);
   box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  tovarin::dialogs::PlaceWhenShown(&box, tovarin::dialogs::Placement::OverMainWindow);
   box.exec();
 }
 

@@ -20,6 +20,7 @@
 #include "dialogs/credits_dialog.h"
 #include "editor/editor_font.h"
 #include "editor/message_boxes.h"
+#include "editor/open_dialog.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
@@ -95,9 +96,19 @@ std::size_t IndexOf(DataPart part) { return static_cast<std::size_t>(part); }
 
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+std::vector<std::string> ToPaths(const QStringList& arguments) {
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<std::size_t>(arguments.size()));
+  for (const QString& argument : arguments) paths.push_back(ToPath(argument));
+  return paths;
+}
+
 }  // namespace
 
 TFormMain::TFormMain(const QStringList& arguments, EditorServices services, QWidget* parent)
+    : TFormMain(ToPaths(arguments), std::move(services), parent) {}
+
+TFormMain::TFormMain(const std::vector<std::string>& arguments, EditorServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       messageBoxes_(services_.Messages ? nullptr : std::make_unique<MessageBoxes>(this)),
@@ -114,11 +125,7 @@ TFormMain::TFormMain(const QStringList& arguments, EditorServices services, QWid
   pal.setColor(QPalette::ButtonText, Qt::black);
   setPalette(pal);
   BuildWindow();
-
-  std::vector<std::string> args;
-  args.reserve(static_cast<std::size_t>(arguments.size()));
-  for (const QString& argument : arguments) args.push_back(ToPath(argument));
-  lifecycle_.FormCreate(args);
+  lifecycle_.FormCreate(arguments);
 }
 
 TFormMain::~TFormMain() {
@@ -227,15 +234,8 @@ QToolButton* TFormMain::AddSpeedButton(QWidget* panel, const char* objectName, i
   return button;
 }
 
-QFileDialog* TFormMain::CreateOpenDialog(QWidget* parent) {
-  auto* dialog = new QFileDialog(parent, QStringLiteral("Open Ulvane savefile"));
-  dialog->setObjectName(QStringLiteral("OpenDialog"));
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  const QStringList filters = {QStringLiteral("Ulvane savefiles (*.svg)"), QStringLiteral("All files (*)")};
-  dialog->setNameFilters(filters);
-  dialog->selectNameFilter(filters.first());
-  return dialog;
+QFileDialog* TFormMain::CreateOpenDialog(QWidget* parent, tovarin::MessageSink* messages) {
+  return new OpenDialog(parent, messages);
 }
 
 QString TFormMain::StatusText(int panel) const {
@@ -440,8 +440,12 @@ std::optional<std::string> TFormMain::ChooseFileToOpen() {
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     return ToPath(*chosen);
   }
-  std::unique_ptr<QFileDialog> dialog(CreateOpenDialog(this));
-  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  // Its refusals are boxes over the dialog itself, which stays open behind them.
+  std::unique_ptr<QFileDialog> dialog(CreateOpenDialog(this, services_.Messages));
+  const int answer = dialog->exec();
+  // Give the keyboard back to the window, also where no window manager does it.
+  if (isVisible()) activateWindow();
+  if (answer != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog->selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
   return ToPath(files.first());

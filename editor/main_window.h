@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "editor/editor_context.h"
 #include "savefile/lifecycle.h"
@@ -37,10 +39,15 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   // Builds the window and runs FormCreate: the first argument, if any, is opened and loaded
   // before the window is first shown.
   explicit TFormMain(const QStringList& arguments, EditorServices services = {}, QWidget* parent = nullptr);
+  // The same with the arguments as the bytes the program was given: a file name need not be
+  // valid text in any encoding.
+  explicit TFormMain(const std::vector<std::string>& arguments, EditorServices services = {},
+                     QWidget* parent = nullptr);
   ~TFormMain() override;
 
-  // The Open dialog as the Open command shows it.
-  static QFileDialog* CreateOpenDialog(QWidget* parent);
+  // The Open dialog as the Open command shows it; `messages` shows its refusals (null: message
+  // boxes over the dialog).
+  static QFileDialog* CreateOpenDialog(QWidget* parent, tovarin::MessageSink* messages = nullptr);
 
   QString StatusText(int panel) const;
   PageControl* Pages() const { return pageControl_; }

@@ -9,8 +9,9 @@
 class QMessageBox;
 class QWidget;
 
-// Text from the savefile core: UTF-8 (paths, the program's texts), or, when it is not valid UTF-8,
-// the single-byte text of the game (a character's name).
+// Text from the savefile core: UTF-8 (the program's texts, most paths), with every byte that is not
+// part of well-formed UTF-8 read as a single-byte character (a character's name, a file name from
+// an old disk), so that every byte shows as something.
 QString FromCoreText(const std::string& text);
 
 // A message box for `message`, not yet shown: the kind's icon and title, the text with CR LF as

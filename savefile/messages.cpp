@@ -99,6 +99,10 @@ Message OpenFailed(const std::string& path) {
   return Make(MessageKind::Error, "I couldn't open the file " + path, ButtonAbort);
 }
 
+Message ReadOnlyFile(const std::string& path) {
+  return Make(MessageKind::Warning, "The file " + path + " is read-only.", ButtonOK);
+}
+
 Message NotASavefile(const std::string& path) {
   return Make(MessageKind::Error, "The file " + path + " is not an Ulvane 0.9.9 savefile", ButtonCancel);
 }

@@ -64,6 +64,7 @@ class MessageRecorder : public MessageSink {
 // The texts the core shows. Each builds a complete Message (kind, title, text, buttons).
 namespace texts {
 Message OpenFailed(const std::string& path);          // Error, "I couldn't open the file " + path, Abort
+Message ReadOnlyFile(const std::string& path);        // Warning, "The file " + path + " is read-only.", OK
 Message NotASavefile(const std::string& path);        // Error, version message, Cancel
 Message SaveFailed(const std::string& path);          // Error, "I couldn't save the file " + path, OK
 Message ConfirmSave(const std::string& path);         // Confirmation, "Do you want to save the file " + path, Yes|No

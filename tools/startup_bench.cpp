@@ -191,7 +191,7 @@ int main(int argc, char* argv[]) {
   quiet.RunDialog = [](QDialog&) {};  // the greeting About dialog comes after the first paint
 
   if (mode == QLatin1String("count")) {
-    TFormMain window({}, quiet);
+    TFormMain window(QStringList(), quiet);
     QMap<QString, int> kinds = CountControls(window);
     kinds[QStringLiteral("total")] = static_cast<int>(window.findChildren<QWidget*>().size());
     QStringList out;

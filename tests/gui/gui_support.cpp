@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -16,6 +17,16 @@
 
 namespace tovarin::test {
 
+namespace {
+
+std::vector<std::string> PathsOf(const QStringList& arguments) {
+  std::vector<std::string> paths;
+  for (const QString& argument : arguments) paths.push_back(QFile::encodeName(argument).toStdString());
+  return paths;
+}
+
+}  // namespace
+
 struct EditorHarness::Impl {
   MessageRecorder recorder;
   QStringList dialogs;
@@ -23,7 +34,9 @@ struct EditorHarness::Impl {
   std::unique_ptr<TFormMain> window;
 };
 
-EditorHarness::EditorHarness(const QStringList& arguments) : impl_(std::make_unique<Impl>()) {
+EditorHarness::EditorHarness(const QStringList& arguments) : EditorHarness(PathsOf(arguments)) {}
+
+EditorHarness::EditorHarness(const std::vector<std::string>& arguments) : impl_(std::make_unique<Impl>()) {
   impl_->recorder.Answer = ButtonNo;
   EditorServices services;
   services.Messages = &impl_->recorder;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ class EditorHarness {
   // for every message box, and modal dialogs recorded instead of shown; shows the window and waits
   // until it is active, so focus events arrive.
   explicit EditorHarness(const QStringList& arguments = {});
+  // The same with the arguments as bytes, as the program takes them from its command line.
+  explicit EditorHarness(const std::vector<std::string>& arguments);
   ~EditorHarness();
 
   TFormMain& Window() const;

@@ -1,0 +1,25 @@
+// The Open dialog of the Open command.
+#pragma once
+
+#include <QFileDialog>
+
+namespace tovarin {
+class MessageSink;
+}
+
+class OpenDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  // Titled "Open Ulvane savefile", savefiles or all files, an existing file only. `messages`
+  // shows its refusals; null: message boxes of its own.
+  explicit OpenDialog(QWidget* parent, tovarin::MessageSink* messages = nullptr);
+  ~OpenDialog() override;
+
+  // Refuses, and stays open, when the chosen file is one this user may not write: the editor
+  // writes into the file it opens.
+  void accept() override;
+
+ private:
+  tovarin::MessageSink* messages_;
+};
