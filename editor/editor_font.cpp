@@ -1,7 +1,9 @@
 #include "editor/editor_font.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -41,4 +43,11 @@ QFont EditorFont() {
   }
   font.setPixelSize(kPixelSize);
   return font;
+}
+
+int LineHeight(const QFont& font) {
+  const QFontMetrics metrics(font);
+  // The ink of the tallest and deepest letters, with a pixel free above and below.
+  const int ink = metrics.tightBoundingRect(QStringLiteral("Hbdfghjklpqy")).height() + 2;
+  return std::max({metrics.height(), metrics.lineSpacing(), ink});
 }

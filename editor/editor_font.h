@@ -4,3 +4,7 @@
 #include <QFont>
 
 QFont EditorFont();
+
+// The height a line of text in `font` needs, tails of g, p and y included. Qt's own line spacing
+// falls short for some fonts: Tahoma from Wine gives 10 pixels at 11, fewer than its letters need.
+int LineHeight(const QFont& font);

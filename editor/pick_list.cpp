@@ -8,6 +8,9 @@
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
+#include <algorithm>
+
+#include "editor/editor_font.h"
 
 namespace {
 
@@ -30,6 +33,25 @@ QStyle* SharedDropDownStyle() {
   }
   return style;
 }
+
+// The rows of a dropped-down list as its own delegate draws them, each at least a line of its
+// font high, so that no letter loses its tail.
+class WholeLineRows : public QAbstractItemDelegate {
+ public:
+  WholeLineRows(QAbstractItemDelegate* rows, QObject* parent) : QAbstractItemDelegate(parent), rows_(rows) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    rows_->paint(painter, option, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = rows_->sizeHint(option, index);
+    size.setHeight(std::max(size.height(), LineHeight(option.font)));
+    return size;
+  }
+
+ private:
+  QAbstractItemDelegate* rows_;
+};
 
 bool IsLetter(const QKeyEvent* key) {
   const QString text = key->text();
@@ -76,6 +98,9 @@ void PickList::showPopup() {
   // Set here rather than at creation, so that the drop-down part is only built when it is used.
   QAbstractItemView* rows = view();
   if (auto* list = qobject_cast<QListView*>(rows)) list->setUniformItemSizes(true);
+  if (!dynamic_cast<WholeLineRows*>(rows->itemDelegate()))
+    rows->setItemDelegate(new WholeLineRows(rows->itemDelegate(), this));  // the list keeps its own one
+  rows->installEventFilter(this);
   if (buttonFace_) {
     QPalette palette = rows->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
@@ -98,14 +123,33 @@ void PickList::keyPressEvent(QKeyEvent* event) {
     QComboBox::keyPressEvent(event);
     return;
   }
-  const bool searching = lastLetter_.isValid() && lastLetter_.elapsed() < QApplication::keyboardInputInterval();
-  lastLetter_.start();
-  if (event->key() == Qt::Key_Space && searching) {
-    SearchOn(event->text());  // instead of dropping the list down
-    event->accept();
+  const int row = TypeAhead(event, currentIndex());
+  if (row == kNotSearching) {
+    QComboBox::keyPressEvent(event);  // a space that starts nothing drops the list down
     return;
   }
-  QComboBox::keyPressEvent(event);
+  event->accept();
+  if (row < 0 || row == currentIndex()) return;
+  setCurrentIndex(row);
+  emit activated(row);
+  emit textActivated(itemText(row));
+}
+
+bool PickList::eventFilter(QObject* watched, QEvent* event) {
+  // Typing in the dropped-down list moves its highlight by the same search; Enter then picks.
+  QAbstractItemView* rows = view();
+  if (watched == rows && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!IsLetter(key)) {
+      lastLetter_.invalidate();
+      return false;
+    }
+    const int row = TypeAhead(key, rows->currentIndex().row());
+    if (row == kNotSearching) return false;
+    if (row >= 0) rows->setCurrentIndex(model()->index(row, modelColumn(), rootModelIndex()));
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void PickList::focusOutEvent(QFocusEvent* event) {
@@ -113,14 +157,25 @@ void PickList::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
 }
 
-void PickList::SearchOn(const QString& text) {
-  QAbstractItemView* rows = view();
-  const int before = currentIndex();
-  rows->setCurrentIndex(model()->index(before, modelColumn(), rootModelIndex()));
-  rows->keyboardSearch(text);
-  const int row = rows->currentIndex().row();
-  if (row == before || row < 0) return;
-  setCurrentIndex(row);
-  emit activated(row);
-  emit textActivated(itemText(row));
+int PickList::TypeAhead(const QKeyEvent* key, int current) {
+  const bool searching = lastLetter_.isValid() && lastLetter_.elapsed() < QApplication::keyboardInputInterval();
+  if (key->key() == Qt::Key_Space && !searching) return kNotSearching;
+  lastLetter_.start();
+  typed_ = searching ? typed_ + key->text() : key->text();
+
+  const int rows = count();
+  const auto findFrom = [&](const QString& prefix, int first) {
+    for (int i = 0; i < rows; ++i) {
+      const int row = (first + i) % rows;
+      if (itemText(row).startsWith(prefix, Qt::CaseInsensitive)) return row;
+    }
+    return -1;
+  };
+  const int next = std::max(current, -1) + 1;
+  // A new search starts after the selected row; a longer prefix may still be the selected row.
+  int row = findFrom(typed_, searching ? std::max(current, 0) : next);
+  // The same letter again, with nothing starting with the repeated letters: the next row that
+  // starts with that letter, round to the top.
+  if (row < 0 && typed_.size() > 1 && typed_.count(typed_.front()) == typed_.size()) row = findFrom(typed_.first(1), next);
+  return row;
 }

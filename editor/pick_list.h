@@ -5,7 +5,9 @@
 // - it drops down under the field as a list of maxVisibleItems() rows, not as a menu over the
 //   whole screen, and opens quickly however long it is (every row has the height of the first);
 // - typing the first letters of a name picks it, and a space typed in the middle of a name goes on
-//   with the search, so names of several words can be reached by typing.
+//   with the search, so names of several words can be reached by typing; the same letter typed
+//   again goes on to the next name starting with it, round to the top. The dropped-down list
+//   searches the same way.
 // Only a pick by the user raises activated() (also a pick by typing); a selection from code never
 // does. A list may have the button-face background, in its field and in its drop-down part.
 #pragma once
@@ -30,11 +32,15 @@ class PickList : public QComboBox {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Goes on with the search of the list's rows by their first letters.
-  void SearchOn(const QString& text);
+  static constexpr int kNotSearching = -2;
+  // The row that the typed character `key` finds, going on from the row `current`: -1 when none
+  // does, kNotSearching for a space that continues no search.
+  int TypeAhead(const QKeyEvent* key, int current);
 
+  QString typed_;             // the characters of the search under way
   QElapsedTimer lastLetter_;  // when the last letter of a search was typed
   bool buttonFace_ = false;
   bool styling_ = false;  // the constructor is giving the list its style
