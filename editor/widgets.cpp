@@ -100,9 +100,23 @@ QStringList ListItems(const tovarin::FieldRule& rule) {
   return items;
 }
 
+namespace {
+
+// A check box that answers the mouse over its whole rectangle, as wide as its place on the page,
+// not only over its box and caption.
+class CheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 QCheckBox* MakeCheckBox(QWidget* parent, const char* objectName, const QString& caption, const QRect& geometry,
                         const QString& tooltip) {
-  auto* box = new QCheckBox(caption, parent);
+  auto* box = new CheckBox(caption, parent);
   box->setObjectName(QString::fromLatin1(objectName));
   box->setGeometry(geometry);
   if (!tooltip.isEmpty()) box->setToolTip(tooltip);

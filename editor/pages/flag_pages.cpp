@@ -222,14 +222,6 @@ std::uint32_t TickedBits(std::span<QCheckBox* const> boxes) {
                            [&](int i) { return boxes[static_cast<std::size_t>(i)]->isChecked(); });
 }
 
-// A check box reacts to clicks on its square and its caption only, so it is made as wide as its
-// caption (never wider than its column): a click beside a short caption does nothing, as it looks.
-// The caption is measured when the box is first shown.
-QCheckBox* FitToCaption(QCheckBox* box) {
-  OnFirstShow(box, [box] { box->resize(std::min(box->sizeHint().width(), box->width()), box->height()); });
-  return box;
-}
-
 }  // namespace
 
 // ---- Corruption Effects page -----------------------------------------------------------------
@@ -241,9 +233,8 @@ CorruptionEffectsPage::CorruptionEffectsPage(QWidget* sheet, EditorContext& cont
   std::vector<QCheckBox*> sequence;
   for (std::size_t i = 0; i < kCorruptionEffects.size(); ++i) {
     const CorruptionEffect& effect = kCorruptionEffects[i];
-    boxes_[i] = FitToCaption(MakeCheckBox(panel, BoxName(tovarin::kCorruptionEffectNames[i]).c_str(), Text(effect.Caption),
-                                          QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch),
-                                          Text(effect.Tooltip)));
+    boxes_[i] = MakeCheckBox(panel, BoxName(tovarin::kCorruptionEffectNames[i]).c_str(), Text(effect.Caption),
+                             QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch), Text(effect.Tooltip));
     sequence.push_back(boxes_[i]);
   }
   new FlagBoxNavigator(this, std::move(sequence));
@@ -269,8 +260,7 @@ IntrinsicsPage::IntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject
     const Intrinsic& intrinsic = kIntrinsics[bit];
     const int x = intrinsic.Column == 'L' ? kLeftX : kRightX;
     const QRect place(x, kTop + kPitch * (intrinsic.Row - 1), kColumnWidth, 17);
-    boxes_[bit] = FitToCaption(MakeCheckBox(panel, BoxName(tovarin::kIntrinsicNames[bit]).c_str(),
-                                            Text(intrinsic.Caption), place));
+    boxes_[bit] = MakeCheckBox(panel, BoxName(tovarin::kIntrinsicNames[bit]).c_str(), Text(intrinsic.Caption), place);
     sequence[static_cast<std::size_t>(intrinsic.Tab)] = boxes_[bit];
   }
   boxes_[0]->setToolTip(QStringLiteral("Fire resistance Level 1?"));
@@ -294,16 +284,16 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
   std::vector<QCheckBox*> sequence;
   for (std::size_t k = 0; k < kAchievements.size(); ++k) {
     const std::string name = BoxName(tovarin::StoredFieldNames(DataPart::Achievements)[k]);
-    achievementBoxes_[k] = FitToCaption(MakeCheckBox(achievements, name.c_str(), Text(kAchievements[k]),
-                                                     QRect(12, kTop + kPitch * static_cast<int>(k), 336, 17)));
+    achievementBoxes_[k] = MakeCheckBox(achievements, name.c_str(), Text(kAchievements[k]),
+                                        QRect(12, kTop + kPitch * static_cast<int>(k), 336, 17));
     sequence.push_back(achievementBoxes_[k]);
   }
   new FlagBoxNavigator(this, std::move(sequence));
 
   MakeCaption(sheet, QStringLiteral("Exploration Mode:"), QRect(368, 4, 160, 16));
   QFrame* exploration = MakePanel(sheet, "PanelExplorationMode", QRect(368, 20, 225, 84));
-  explorationBox_ = FitToCaption(MakeCheckBox(exploration, "CheckBoxExplorationMode",
-                                              QStringLiteral("Exploration Mode"), QRect(12, 10, 200, 17)));
+  explorationBox_ = MakeCheckBox(exploration, "CheckBoxExplorationMode", QStringLiteral("Exploration Mode"),
+                                 QRect(12, 10, 200, 17));
   QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 100, 32), true);
   caption->setWordWrap(true);
   cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21),

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 
 #include "editor/main_window.h"
@@ -163,6 +166,47 @@ TEST(FlagPages, ArrowKeysMoveBetweenTheBoxesOfAPanelWhileTabLeavesIt) {
   QWidget* after = QApplication::focusWidget();
   EXPECT_NE(after, cold);
   EXPECT_NE(after, h.Find<QCheckBox>("CheckBoxFireResistant"));
+}
+
+TEST(FlagPages, EveryCheckBoxAnswersOverItsWholeRectangle) {
+  auto file = TypicalSavefile().Build();
+  TempFile temp(file);
+  EditorHarness h(Args(temp));
+  // Beside the caption, at the right end of the box's place on the page.
+  auto besideCaption = [](const QCheckBox* box) { return QPoint(box->width() - 3, box->height() / 2); };
+
+  int checked = 0;
+  for (QCheckBox* box : h.Window().Pages()->findChildren<QCheckBox*>()) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    if (!box->isVisibleTo(box->parentWidget())) continue;
+    h.Focus(box);
+    const bool before = box->isChecked();
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, besideCaption(box));
+    EXPECT_NE(box->isChecked(), before);
+    if (!box->toolTip().isEmpty()) {
+      QHelpEvent help(QEvent::ToolTip, besideCaption(box), box->mapToGlobal(besideCaption(box)));
+      QCoreApplication::sendEvent(box, &help);
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), box->toolTip());
+      QToolTip::hideText();
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 50);
+
+  // A click beside "You rage" ticks it, and only its bit is saved.
+  h.Reload();
+  auto* rage = h.Find<QCheckBox>("CheckBoxRage");
+  const QPoint beside = besideCaption(rage);
+  QStyleOptionButton option;
+  option.initFrom(rage);
+  option.text = rage->text();
+  ASSERT_FALSE(rage->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, rage).contains(beside))
+      << "the point lies beside the caption";
+  ShowPage(h, PageCorruptionEffects);
+  QTest::mouseClick(rage, Qt::LeftButton, Qt::NoModifier, beside);
+  h.Save();
+  ExpectOnlyChanged(file, temp.Read(), {{kCorruptionAt, Int32At(file, kCorruptionAt) | (1 << 11)}});
 }
 
 TEST(AchievementsPage, FlagsReadAnyNonZeroAndWriteOneOrZero) {
