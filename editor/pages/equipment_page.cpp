@@ -387,6 +387,7 @@ void EquipmentPage::ShowItem() {
     editName_->setText(Latin1(customName));
   else
     editName_->setText(Latin1(tovarin::QuotedName(objects_.Names->currentText().toStdString())));
+  editName_->setCursorPosition(0);  // a name too long for the field shows from its start, as typed
 
   SelectCode(spellbooks_, item.Get(F::Subtype));
   SelectCode(monsters_, item.Get(F::Subtype));

@@ -271,6 +271,35 @@ TEST(EquipmentPage, TheNameEditStoresWhatTheUserTypesAndNoMore) {
   EXPECT_EQ(Int32At(saved, At(2, ItemField::PVModifier)), 0);
 }
 
+TEST(EquipmentPage, ALongNameShowsFromItsStart) {
+  ItemSpec first = Item(kLongSword);
+  first.CustomName = "WARHAMMER OF THE MIGHTY MOUNTAIN";  // far wider than the field
+  first.CustomName.resize(31);
+  ItemSpec second = Item(kLongSword);
+  second.CustomName = "WONDROUS WYRMBANE OF THE WASTES";
+  OpenPage page(Savefile({first, second, Item(kWandOfFire)}));
+  auto* edit = page.Get<QLineEdit>("EditName");
+  ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+  // The character at the left edge of the field, as it is drawn.
+  auto firstShown = [edit] {
+    edit->grab();
+    return edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2));
+  };
+  EXPECT_EQ(firstShown(), 0) << "after the load";
+  page.Next();
+  EXPECT_EQ(firstShown(), 0) << "the next item";
+  // The player goes to the end of the name and back to the first item, then saves.
+  page.Previous();
+  page.editor.Focus(edit);
+  edit->end(false);
+  EXPECT_GT(firstShown(), 0);
+  page.Next();
+  page.Previous();
+  EXPECT_EQ(firstShown(), 0) << "coming back to the item";
+  EXPECT_EQ(page.Saved(), page.before);
+  EXPECT_EQ(firstShown(), 0) << "after a save";
+}
+
 TEST(EquipmentPage, ListsStoreTheCodeOfThePickedName) {
   OpenPage page(Savefile({Item(kSpellbook, 0x2C), Item(kCorpse, 0), Item(kRingOfProtection, 1),
                           Item(0x18C)}));
