@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialogs/audio_log.h"
 #include "dialogs/media_player.h"
 
 namespace tovarin {
@@ -33,12 +34,17 @@ constexpr double kGain = 0.6;  // FluidSynth's default of 0.2 is very quiet for 
 // Audio drivers in the order we try them; JACK is left out, as it may start a sound server.
 constexpr const char* kAudioDrivers[] = {"pulseaudio", "pipewire", "alsa", "sdl2", "oss"};
 
+void LogFluidSynth(int /*level*/, const char* message, void* /*data*/) { LogAudio("FluidSynth", message); }
+
+// The synthesiser and the audio libraries below it say what they have to say in the audio log,
+// never on the terminal.
 void SilenceFluidSynth() {
   static std::once_flag once;
   std::call_once(once, [] {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, nullptr, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN}) fluid_set_log_function(level, LogFluidSynth, nullptr);
+    for (int level : {FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
   });
+  QuietAlsa();
 }
 
 // Settings and synthesiser with the sound font loaded.

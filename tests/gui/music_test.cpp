@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/media_player.h"
@@ -135,6 +138,86 @@ TEST(MusicTest, DialogWithTheRealPlayerClosesAtOnce) {
   }
   EXPECT_TRUE(messages.Messages.empty());
   QDir::setCurrent(previous);
+}
+
+// Stands between the dialog and the real player, to hear how its plays end.
+class Listening : public tovarin::MidiPlayer {
+ public:
+  Listening(std::unique_ptr<tovarin::MidiPlayer> player, std::optional<tovarin::PlayOutcome>& ended)
+      : player_(std::move(player)), ended_(ended) {}
+  bool Open(const QString& fileName) override { return player_->Open(fileName); }
+  bool Play(Notify done) override {
+    return player_->Play([this, done](tovarin::PlayOutcome outcome) {
+      ended_ = outcome;
+      if (done) done(outcome);
+    });
+  }
+  void Stop() override { player_->Stop(); }
+
+ private:
+  std::unique_ptr<tovarin::MidiPlayer> player_;
+  std::optional<tovarin::PlayOutcome>& ended_;
+};
+
+// What the program writes on its standard error while it lives.
+class CapturedStandardError {
+ public:
+  CapturedStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    file_ = std::tmpfile();
+    ::dup2(::fileno(file_), STDERR_FILENO);
+  }
+  ~CapturedStandardError() { Restore(); }
+  std::string Text() {
+    Restore();
+    std::string text;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+  std::FILE* file_ = nullptr;
+};
+
+TEST(MusicTest, WithoutASoundCardTheTerminalStaysQuiet) {
+  if (tovarin::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+  if (QFileInfo::exists(QStringLiteral("/dev/snd"))) GTEST_SKIP() << "this computer has a sound card";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(DanseMid(), dir.filePath(QStringLiteral("danse.mid"))));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+  std::optional<tovarin::PlayOutcome> ended;
+  std::string written;
+  {
+    CapturedStandardError captured;
+    AboutServices services;
+    tovarin::MessageRecorder messages;
+    services.Messages = &messages;
+    services.CreatePlayer = [&ended] {
+      return std::make_unique<Listening>(tovarin::CreateFluidSynthPlayer(), ended);
+    };
+    TFormAbout dialog(nullptr, services);
+    dialog.show();
+    // Every audio driver is tried, and none can play.
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended.has_value(); }, 60000));
+    written = captured.Text();
+  }
+  QDir::setCurrent(previous);
+  EXPECT_EQ(ended, tovarin::PlayOutcome::Failure);
+  EXPECT_EQ(written.find("ALSA"), std::string::npos) << written;
+  EXPECT_EQ(written.find("alsa"), std::string::npos) << written;
 }
 
 }  // namespace
