@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include "dialogs/about_dialog.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
+#include "editor/spinedit.h"
 #include "savefile/file_device.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
@@ -249,6 +251,45 @@ TEST(BoxesAndDialogs, TheOpenDialogRefusesAFileThePlayerMayNotWrite) {
   EXPECT_EQ(window.StatusText(1), "Editing character: Ab");
   EXPECT_TRUE(window.Pages()->isVisibleTo(&window));
   QFile::setPermissions(QString::fromStdString(readOnly.Path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(BoxesAndDialogs, OnlyTheFocusedFieldShowsASelectionAfterAnotherFileIsOpened) {
+  TempFile first(TypicalSavefile().Build(), "first.svg");
+  TempFile second(TypicalSavefile().Name("Other").Build(), "second.svg");
+  QStringList infoDialogs;
+  TFormMain window(QStringList{QString::fromStdString(first.Path())}, RealBoxes(&infoDialogs));
+  DialogHandler handler([&](QDialog* dialog) {
+    if (auto* open = qobject_cast<QFileDialog*>(dialog)) {
+      Choose(open, second.Path());
+    } else {
+      dialog->reject();  // the question to save: No
+    }
+  });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // The player tabs into Level, which selects its text, then closes the file and opens another.
+  auto* level = window.findChild<SpinEdit*>(QStringLiteral("SpinEditLevel"));
+  ASSERT_TRUE(level);
+  window.Pages()->setCurrentIndex(0);
+  level->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(level->lineEdit()->hasSelectedText());
+  auto press = [](Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (target) QTest::keyClick(target, key, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  };
+  press(Qt::Key_F4);
+  ASSERT_EQ(window.StatusText(1), "");
+  press(Qt::Key_O);
+  ASSERT_EQ(window.StatusText(1), "Editing character: Other");
+  window.Pages()->setCurrentIndex(0);
+  for (SpinEdit* field : window.findChildren<SpinEdit*>()) {
+    if (field->lineEdit()->hasSelectedText()) {
+      EXPECT_TRUE(field->lineEdit()->hasFocus()) << field->objectName().toStdString() << " shows a selection";
+    }
+  }
 }
 
 }  // namespace
