@@ -2,10 +2,10 @@
 // dozen carried items of different kinds, for trying the editor without the game.
 // Usage: tovarin_make_demo OUTPUT.svg
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "savefile/equipment.h"
@@ -24,37 +24,37 @@ constexpr std::int32_t kTurnCounter = 48213;
 
 // One carried item: what the builder writes, and the further fields its page shows.
 struct DemoItem {
-  ItemSpec spec;
+  ItemSpec carried;
   std::vector<std::pair<ItemField, std::int32_t>> fields;
 };
 
-ItemSpec Spec(std::int32_t code, std::int32_t subtype = 0, std::int32_t modifier = 0, std::int32_t instances = 1,
-              std::string name = {}) {
-  ItemSpec spec;
-  spec.ObjectCode = code;
-  spec.Subtype = subtype;
-  spec.ModifierOrTimesRead = modifier;
-  spec.Instances = instances;
-  spec.CustomName = std::move(name);
-  return spec;
+ItemSpec Carried(std::int32_t code, std::int32_t subtype = 0, std::int32_t modifier = 0, std::int32_t instances = 1,
+                 std::string name = {}) {
+  ItemSpec item;
+  item.ObjectCode = code;
+  item.Subtype = subtype;
+  item.ModifierOrTimesRead = modifier;
+  item.Instances = instances;
+  item.CustomName = std::move(name);
+  return item;
 }
 
 std::vector<DemoItem> Items() {
   using F = ItemField;
   return {
-      {Spec(0x004, 0, 0, 1, "Oathkeeper"),  // long sword, named
+      {Carried(0x004, 0, 0, 1, "Oathkeeper"),  // long sword, named
        {{F::MeleeHitBonus, 3}, {F::MeleeDamageBonus, 5}, {F::BlessingState, 2}}},
-      {Spec(0x1A0), {{F::MeleeHitBonus, 1}, {F::MissileHitBonus, 4}, {F::MissileDamageBonus, 2}}},  // spear
-      {Spec(0x00C), {{F::PVModifier, 4}, {F::DVModifier, -1}, {F::Rusty, 1}}},  // chain mail
-      {Spec(0x011), {{F::PVModifier, 1}, {F::DVModifier, 3}}},                   // medium shield
-      {Spec(0x16E), {{F::Charge, 9}}},                                            // wand of fire
-      {Spec(0x058, 0x1E, 3), {}},  // spellbook of Acid Bolt, read three times
-      {Spec(0x22B, 0, 5), {{F::BlessingState, 2}}},  // ring of speed +5
-      {Spec(0x067, 0x028), {{F::Cooked, 1}}},        // cave bear corpse
-      {Spec(0x150), {}},                              // necklace of the silver tongue
-      {Spec(0x030, 0, 2), {}},                        // ring of searching +2
-      {Spec(0x0C3), {{F::Broken, 1}, {F::BlessingState, 0}}},  // pick axe, broken and cursed
-      {Spec(0x016, 0, 0, 4), {{F::Poisoned, 1}}},              // four pieces of raw meat
+      {Carried(0x1A0), {{F::MeleeHitBonus, 1}, {F::MissileHitBonus, 4}, {F::MissileDamageBonus, 2}}},  // spear
+      {Carried(0x00C), {{F::PVModifier, 4}, {F::DVModifier, -1}, {F::Rusty, 1}}},  // chain mail
+      {Carried(0x011), {{F::PVModifier, 1}, {F::DVModifier, 3}}},                   // medium shield
+      {Carried(0x16E), {{F::Charge, 9}}},                                            // wand of fire
+      {Carried(0x058, 0x1E, 3), {}},  // spellbook of Acid Bolt, read three times
+      {Carried(0x22B, 0, 5), {{F::BlessingState, 2}}},  // ring of speed +5
+      {Carried(0x067, 0x028), {{F::Cooked, 1}}},        // cave bear corpse
+      {Carried(0x150), {}},                              // necklace of the silver tongue
+      {Carried(0x030, 0, 2), {}},                        // ring of searching +2
+      {Carried(0x0C3), {{F::Broken, 1}, {F::BlessingState, 0}}},  // pick axe, broken and cursed
+      {Carried(0x016, 0, 0, 4), {{F::Poisoned, 1}}},              // four pieces of raw meat
   };
 }
 
@@ -92,9 +92,9 @@ SavefileBuilder DemoSavefile() {
       .Put(corruption).Put(achievements).Put(exploration);
 
   const std::vector<DemoItem> items = Items();
-  std::vector<ItemSpec> specs;
-  for (const DemoItem& item : items) specs.push_back(item.spec);
-  b.Equipment(kEquipmentOffset, kTurnCounter, specs);
+  std::vector<ItemSpec> records;
+  for (const DemoItem& item : items) records.push_back(item.carried);
+  b.Equipment(kEquipmentOffset, kTurnCounter, records);
   for (std::size_t k = 0; k < items.size(); ++k) {
     const std::int64_t record = kEquipmentOffset + static_cast<std::int64_t>(k) * tovarin::kItemRecordSize;
     for (const auto& [field, value] : items[k].fields) b.Int32(record + static_cast<int>(field), value);
