@@ -27,7 +27,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: tovarin-edit [--dry-run] SAVEFILE NAME=VALUE...\n"
+    "Usage: tovarin-edit [--dry-run] [--no-backup] SAVEFILE NAME=VALUE...\n"
     "       tovarin-edit --list\n"
     "Makes the edits in the Ulvane 0.9.9 savefile SAVEFILE as Tovarin-32's window makes them, left\n"
     "to right, and saves the file as the window saves it. Prints what changed as one JSON document:\n"
@@ -56,11 +56,14 @@ constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  --dry-run   print the summary and write nothing\n"
+    "  --no-backup save without a backup copy of the file (by default the file as it was is\n"
+    "              copied into the backup folder that tovarin-inspect --backups lists)\n"
     "  --list      print every name with its range or list\n"
     "  -h, --help  print this text\n"
     "\n"
     "Exit status: 0 done; 1 when SAVEFILE cannot be opened, is held by another program, is no\n"
-    "savefile, lacks a table an edit needs, or cannot be written; 2 on bad usage, an unknown name,\n"
+    "savefile, lacks a table an edit needs, cannot be backed up, was changed by another program\n"
+    "since it was read, or cannot be written; 2 on bad usage, an unknown name,\n"
     "a value that is no number or no entry of the field's list, a flag other than 0 or 1, or a\n"
     "field the item's class does not offer. Nothing is written unless every edit applies.\n";
 
@@ -352,6 +355,8 @@ Json Normalisations(const SavefileState& loaded, const std::vector<Request>& req
   return list;
 }
 
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 std::string OneLine(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -422,7 +427,6 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     requests.push_back(std::move(r));
   }
-  static_cast<void>(noBackup);
 
   try {
     SavefileState state;
@@ -442,6 +446,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       return kExitFailed;
     }
     Lifecycle lifecycle(state, window, messages);
+    lifecycle.SetMakeBackups(!noBackup);
     lifecycle.LoadFile();
     const std::vector<Message> loadMessages = messages.Messages;
 
@@ -460,17 +465,23 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     Json summary = Json::object();
     summary["path"] = path;
     summary["written"] = false;
+    summary["backup"] = nullptr;  // the copy of the file as it was, once made
     summary["edits"] = std::move(edits);
     summary["normalisations"] = Normalisations(loaded, requests);
     summary["messages"] = inspect::MessagesJson(loadMessages);
     if (!dryRun) {
+      // It never asks: a question the save raises (no backup could be made, another program
+      // wrote into the file) is answered No, and nothing is written.
       messages.Messages.clear();
+      messages.Answer = ButtonNo;
       lifecycle.SaveFile();
       if (!messages.Messages.empty()) {
-        err << "tovarin-edit: " << OneLine(messages.Messages.front().Text) << '\n';
+        for (const Message& m : messages.Messages) err << "tovarin-edit: " << FirstLine(m.Text) << '\n';
+        if (messages.Messages.front().Buttons & ButtonYes) err << "tovarin-edit: nothing was written\n";
         return kExitFailed;
       }
       summary["written"] = true;
+      if (!lifecycle.LastBackup().empty()) summary["backup"] = lifecycle.LastBackup();
     }
     out << summary.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     return kExitOk;

@@ -299,6 +299,7 @@ void Lifecycle::SaveFile() { Save(false); }
 
 void Lifecycle::Save(bool closing) {
   if (!state_.IsOpen()) return;
+  lastBackup_.clear();
   window_.SetBusyCursor(true);
   window_.SetStatusText(2, "Saving changes...");
   const int page = window_.ActivePage();
@@ -324,13 +325,14 @@ bool Lifecycle::MayWrite(bool closing) {
     // What the other program wrote is kept in a backup before it is overwritten.
     backupDue_ = true;
   }
-  if (backupDue_) {
+  if (backupDue_ && makeBackups_) {
     const BackupResult backup = MakeBackup(*state_.File, state_.FileName, BackupFolder());
     if (!backup.Made && messages_.Show(texts::BackupFailed(state_.FileName, backup.Reason, closing)) != ButtonYes) {
       return false;
     }
-    backupDue_ = false;
+    lastBackup_ = backup.Path;
   }
+  backupDue_ = false;
   return true;
 }
 

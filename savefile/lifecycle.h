@@ -91,6 +91,11 @@ class Lifecycle {
   // without a backup. No to either question writes nothing and keeps the edits in memory.
   void SaveFile();
   void Reload();    // keeps the active page
+  // Whether saves back the file up first (true unless told otherwise): a command told to save
+  // without a backup makes none and asks nothing about it.
+  void SetMakeBackups(bool make) { makeBackups_ = make; }
+  // The backup the last save made; empty when it made none.
+  const std::string& LastBackup() const { return lastBackup_; }
   void CloseFile();  // Yes to the question saves; No to a question of that save closes without saving
 
  private:
@@ -99,6 +104,8 @@ class Lifecycle {
   bool MayWrite(bool closing);
   void ReleaseFile();
   bool backupDue_ = false;
+  bool makeBackups_ = true;
+  std::string lastBackup_;
   SavefileState& state_;
   WindowSteps& window_;
   MessageSink& messages_;

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/json_report.h"
+#include "savefile/backups.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
 #include "savefile/le.h"
@@ -281,10 +285,10 @@ TEST(EditCommandTest, DryRunPrintsTheSameSummaryAndWritesNothing) {
   ASSERT_EQ(r.exitCode, edit::kExitOk) << r.err;
   Json realSummary = Json::parse(r.out);
   EXPECT_TRUE(realSummary["written"].get<bool>());
-  drySummary.erase("path");
-  drySummary.erase("written");
-  realSummary.erase("path");
-  realSummary.erase("written");
+  for (const char* key : {"path", "written", "backup"}) {
+    drySummary.erase(key);
+    realSummary.erase(key);
+  }
   EXPECT_EQ(drySummary, realSummary);
   EXPECT_EQ(realSummary["normalisations"].size(), 1u);
 }
@@ -301,6 +305,49 @@ TEST(EditCommandTest, AFileHeldByAnotherProgramIsRefused) {
     EXPECT_EQ(file.Read(), original);
   }
   EXPECT_EQ(RunEdit({file.Path(), "Stats.Level=9"}).exitCode, edit::kExitOk);
+}
+
+TEST(EditCommandTest, TheFileAsItWasIsBackedUpBeforeTheSave) {
+  const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();
+  TempFile file(original, "backed-up.svg");
+  const RunResult r = RunEdit({file.Path(), "Stats.Level=9"});
+  ASSERT_EQ(r.exitCode, edit::kExitOk) << r.err;
+  const std::vector<BackupEntry> backups = ListBackups(BackupFolder(), "backed-up.svg");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(Json::parse(r.out)["backup"], backups[0].Path);
+  std::ifstream copy(backups[0].Path, std::ios::binary);
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(copy), {}), original);
+
+  TempFile unguarded(original, "unguarded.svg");
+  const RunResult without = RunEdit({"--no-backup", unguarded.Path(), "Stats.Level=9"});
+  ASSERT_EQ(without.exitCode, edit::kExitOk) << without.err;
+  EXPECT_EQ(Json::parse(without.out)["backup"], nullptr);
+  EXPECT_TRUE(ListBackups(BackupFolder(), "unguarded.svg").empty());
+  EXPECT_EQ(Int32At(unguarded.Read(), 14816), 9);
+}
+
+TEST(EditCommandTest, ABackupThatCannotBeMadeWritesNothingUnlessToldToSaveWithout) {
+  const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();
+  TempFile file(original);
+  // The backup folder would lie inside a file, so it cannot be made, whoever runs the test.
+  TempFile notAFolder(std::vector<std::uint8_t>(1, 0));
+  const char* const before = std::getenv("XDG_DATA_HOME");
+  const std::string kept = before ? before : "";
+  ::setenv("XDG_DATA_HOME", notAFolder.Path().c_str(), 1);
+  const RunResult refused = RunEdit({file.Path(), "Stats.Level=9"});
+  const RunResult without = RunEdit({"--no-backup", file.Path(), "Stats.Level=9"});
+  if (before) {
+    ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(refused.exitCode, edit::kExitFailed);
+  EXPECT_NE(refused.err.find("backup"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("nothing was written"), std::string::npos) << refused.err;
+  EXPECT_TRUE(refused.out.empty());
+  EXPECT_EQ(without.exitCode, edit::kExitOk) << without.err;
+  ExpectUntouchedOutside(original, file.Read(), {{14816, 4}}, "saved without a backup");
+  EXPECT_EQ(Int32At(file.Read(), 14816), 9);
 }
 
 TEST(EditCommandTest, FilesThatCannotBeEditedExitWithOne) {
