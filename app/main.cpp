@@ -1,18 +1,14 @@
 // Tovarin-32: the character editor for Ulvane 0.9.9 savefiles.
 #include <QApplication>
-#include <QIcon>
 #include <string>
 #include <vector>
 
-#include "editor/editor_font.h"
+#include "editor/application.h"
 #include "editor/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tovarin-32"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tovarin-32"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovarin32.svg")));
-  QApplication::setFont(EditorFont());
+  SetUpApplication();
 
   // The first argument is the savefile to open; further arguments are ignored. Its bytes go to the
   // file layer as they are (QApplication has taken its own options out of argv): a file name need

@@ -44,6 +44,9 @@ class EditorContext {
   // panel itself), else SpinEditAnyExit (normalise, clear the panel).
   virtual void BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit = {}) = 0;
 
+  // Runs the exit handling of the numeric field that was entered and not yet left, if any.
+  virtual void LeaveActiveField() = 0;
+
   // DisplayAll and CollectAll run the registered steps in their fixed order, each only while the
   // part's loaded flag is true. A part has at most one display and one collect step.
   virtual void RegisterDisplayStep(tovarin::DataPart part, std::function<void()> step) = 0;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
 #include "editor/editor_font.h"
+#include "editor/menu_shortcuts.h"
 #include "editor/message_boxes.h"
 #include "editor/open_dialog.h"
 #include "editor/page_control.h"
@@ -125,6 +127,8 @@ TFormMain::TFormMain(const std::vector<std::string>& arguments, EditorServices s
   pal.setColor(QPalette::ButtonText, Qt::black);
   setPalette(pal);
   BuildWindow();
+  // Menu shortcuts go before what a focused text field would make of the same keys.
+  qApp->installEventFilter(this);
   lifecycle_.FormCreate(arguments);
 }
 
@@ -132,6 +136,7 @@ TFormMain::~TFormMain() {
   // The pages go first, while the state they point into still exists; nothing they signal on
   // the way out is acted on.
   destroying_ = true;
+  qApp->removeEventFilter(this);
   activeField_ = nullptr;
   delete takeCentralWidget();
   while (busyDepth_ > 0) SetBusyCursor(false);
@@ -297,6 +302,41 @@ bool TFormMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  // A text field claims some keys before the menu sees them (Ctrl+A selects its text); the
+  // menu's shortcuts come first wherever the focus is in this window.
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this &&
+      MenuShortcutFor(this, *static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFormMain::focusNextPrevChild(bool next) {
+  // With the focus on the window itself (after a load, a save or a reload), Tab enters the active
+  // page at its first control and Shift+Tab at its last.
+  QWidget* focused = focusWidget();
+  if ((focused == nullptr || focused == this) && pageControl_->isVisible()) {
+    if (QWidget* sheet = pageControl_->widget(pageControl_->currentIndex())) {
+      QWidget* first = nullptr;
+      QWidget* last = nullptr;
+      for (QWidget* w = sheet->nextInFocusChain(); w && w != sheet; w = w->nextInFocusChain()) {
+        if (!sheet->isAncestorOf(w)) continue;
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+        if (!first) first = w;
+        last = w;
+      }
+      if (QWidget* target = next ? first : last) {
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+      }
+    }
+  }
+  return QMainWindow::focusNextPrevChild(next);
+}
+
 void TFormMain::closeEvent(QCloseEvent* event) {
   // FormClose: the window closes whatever the answer to the save question.
   lifecycle_.FormClose();
@@ -367,6 +407,11 @@ void TFormMain::HidePages() {
   // The field being edited is left first, so its value is normalised (and, where its handler
   // does so, stored) before anything is collected, written or released.
   LeaveActiveField();
+  // No control of the pages keeps the keyboard: keys typed before the player goes into a field
+  // again reach no field, and the field the focus was in is not entered again when the pages
+  // come back. The menu's shortcuts still work.
+  QWidget* focused = focusWidget();
+  if (focused && (focused == pageControl_ || pageControl_->isAncestorOf(focused))) setFocus(Qt::OtherFocusReason);
   pageControl_->hide();
 }
 

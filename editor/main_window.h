@@ -78,6 +78,7 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   void SetRangeText(const QString& text) override;
   void ClearRangeText() override;
   void BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit = {}) override;
+  void LeaveActiveField() override;
   void RegisterDisplayStep(tovarin::DataPart part, std::function<void()> step) override;
   void RegisterCollectStep(tovarin::DataPart part, std::function<void()> step) override;
 
@@ -94,6 +95,8 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void showEvent(QShowEvent* event) override;
 
@@ -104,8 +107,6 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   QToolButton* AddSpeedButton(QWidget* panel, const char* objectName, int x, const QString& picture,
                               const QString& tooltip, void (TFormMain::*handler)());
   void RunDialog(QDialog& dialog);
-  // Runs the exit handling of the field that was entered and not yet left, once.
-  void LeaveActiveField();
   void RunExit(SpinEdit* edit);
   // Finds, in one pass over the pages, the controls that ApplyLoadedFlags and HideLookupLists act on.
   void FindFlaggedControls();

@@ -1,6 +1,7 @@
 #include "editor/pick_list.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
@@ -11,6 +12,8 @@
 #include <algorithm>
 
 #include "editor/editor_font.h"
+
+#include "editor/menu_shortcuts.h"
 
 namespace {
 
@@ -106,7 +109,26 @@ void PickList::showPopup() {
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     rows->setPalette(palette);
   }
+  rows->removeEventFilter(this);
+  rows->installEventFilter(this);
   QComboBox::showPopup();
+}
+
+bool PickList::eventFilter(QObject* watched, QEvent* event) {
+  // A menu shortcut pressed in the open list closes it, picking nothing (as Escape does), then
+  // runs its command.
+  if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (QAction* action = MenuShortcutFor(window(), *static_cast<QKeyEvent*>(event))) {
+      if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();  // the key comes to the list, which hands it to the menu
+        return true;
+      }
+      hidePopup();
+      action->trigger();
+      return true;
+    }
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void PickList::wheelEvent(QWheelEvent* event) {

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QResizeEvent>
-#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -67,6 +66,7 @@ SpinEdit::SpinEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)
   setFocusProxy(edit_);
   setFocusPolicy(edit_->focusPolicy());
   edit_->setAttribute(Qt::WA_InputMethodEnabled, false);  // every character goes through the key filter
+  edit_->setAcceptDrops(false);  // text dropped from another program would skip the key filter
   edit_->installEventFilter(this);
 
   up_->setObjectName(QStringLiteral("Up"));
@@ -109,6 +109,11 @@ void SpinEdit::setValue(std::int32_t v) {
 std::int32_t SpinEdit::value() const { return ParseInt32(edit_->text()).value_or(minimum_); }
 
 void SpinEdit::normalize() { setValue(value()); }
+
+std::int32_t SpinEdit::committedValue() {
+  normalize();
+  return value();
+}
 
 QString SpinEdit::text() const { return edit_->text(); }
 
@@ -176,16 +181,6 @@ void SpinEdit::hideEvent(QHideEvent* event) {
   // whether or not a focus-out event follows. Minimising the window does not.
   if (!event->spontaneous()) leave();
   QWidget::hideEvent(event);
-}
-
-void SpinEdit::showEvent(QShowEvent* event) {
-  // The focus stays in a field while its page is hidden and shown again (a save); showing it
-  // enters it again.
-  if (!event->spontaneous() && edit_->hasFocus() && !inside_) {
-    inside_ = true;
-    emit entered();
-  }
-  QWidget::showEvent(event);
 }
 
 void SpinEdit::resizeEvent(QResizeEvent* event) {

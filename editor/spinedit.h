@@ -29,6 +29,10 @@ class SpinEdit : public QWidget {
   std::int32_t value() const;
   // setValue(value()): drops leading zeros, clamps, replaces non-numbers by the minimum.
   void normalize();
+  // The value a save stores: normalize(), then value(). Collect steps read fields through it, so
+  // that no text outside the range (pasted, or typed while the field was never left) reaches
+  // the savefile.
+  std::int32_t committedValue();
 
   QString text() const;
   void setText(const QString& text);
@@ -48,7 +52,6 @@ class SpinEdit : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

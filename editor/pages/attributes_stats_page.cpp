@@ -124,7 +124,7 @@ void AttributesStatsPage::DisplayStats() {
 void AttributesStatsPage::CollectStats() {
   tovarin::SavefileState& state = context_.State();
   for (std::size_t i = 0; i < stats_.size(); ++i)
-    *tovarin::StoredField(state, RuleNamed(kStatFields[i].value)) = stats_[i]->value();
+    *tovarin::StoredField(state, RuleNamed(kStatFields[i].value)) = stats_[i]->committedValue();
 }
 
 // Either list brings the other along: both lists show attribute `index` and both fields its values.

@@ -160,13 +160,13 @@ void BackgroundTimePage::CollectBackground() {
     stored = tovarin::CollectValue(rule, lists_[i]->currentIndex(), stored);
   }
   for (std::size_t i = 0; i < measures_.size(); ++i)
-    *tovarin::StoredField(state, RuleNamed(kMeasureFields[i].value)) = measures_[i]->value();
+    *tovarin::StoredField(state, RuleNamed(kMeasureFields[i].value)) = measures_[i]->committedValue();
   state.Background.Birthday = tovarin::JoinBirthday(state.Background.Birthday, birthdayMonth_->currentIndex(),
-                                                    birthdayDay_->value(), shownBirthdayDay_);
+                                                    birthdayDay_->committedValue(), shownBirthdayDay_);
 }
 
 void BackgroundTimePage::CollectElapsedTime() {
   tovarin::SavefileState& state = context_.State();
   for (std::size_t i = 0; i < time_.size(); ++i)
-    *tovarin::StoredField(state, RuleNamed(kTimeFields[i].value)) = time_[i]->value();
+    *tovarin::StoredField(state, RuleNamed(kTimeFields[i].value)) = time_[i]->committedValue();
 }

@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -251,6 +254,8 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
   editName_->setMaxLength(tovarin::kCustomNameMaxLength);
   editName_->setValidator(new ByteTextValidator(editName_));
   editName_->setAttribute(Qt::WA_InputMethodEnabled, false);  // each typed character passes the validator
+  editName_->setAcceptDrops(false);  // text dropped from another program would skip the validator
+  editName_->installEventFilter(this);
   captions[1]->setBuddy(editName_);
 
   attributeModified_ = MakeList(panel_, "ComboBoxAttributeModified", QRect(117, 97, 97, kRowHeight),
@@ -348,8 +353,58 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
 
 void EquipmentPage::Display() {
   for (const CodePair* pair : {&objects_, &monsters_, &spellbooks_}) pair->Codes->hide();
-  CurrentItem = 0;
+  GoToItem(0);
+}
+
+void EquipmentPage::GoToItem(int index) {
+  ReleaseItemFocus();
+  const std::int32_t count = context_.State().EquipmentCount;
+  CurrentItem = static_cast<std::uint16_t>(std::clamp(index, 0, std::max(count - 1, 0)));
   RefreshItemPage();
+}
+
+void EquipmentPage::ReleaseItemFocus() {
+  QWidget* window = panel_->window();
+  QWidget* focused = window->focusWidget();
+  if (!focused) return;
+  const std::array<QWidget*, 6> dependent = {editName_,       monsters_.Names,      spellbooks_.Names,
+                                             attributeModified_, spins_[Charge], spins_[ModifierOrReadTimes]};
+  const bool inDependent = std::any_of(dependent.begin(), dependent.end(), [focused](QWidget* control) {
+    return control == focused || control->isAncestorOf(focused);
+  });
+  if (!inDependent) return;
+  context_.LeaveActiveField();
+  if (objects_.Names->isVisible())
+    objects_.Names->setFocus(Qt::OtherFocusReason);
+  else
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+void EquipmentPage::CutNameToLimit() {
+  if (editName_->text().size() <= tovarin::kCustomNameMaxLength) return;
+  const int cursor = std::min<int>(editName_->cursorPosition(), tovarin::kCustomNameMaxLength);
+  editName_->setText(editName_->text().left(tovarin::kCustomNameMaxLength));
+  editName_->setMaxLength(tovarin::kCustomNameMaxLength);
+  editName_->setCursorPosition(cursor);
+  EditNameChange(editName_->text());
+}
+
+bool EquipmentPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editName_) {
+    if (event->type() == QEvent::ContextMenu) {
+      CutNameToLimit();  // its menu offers to paste and delete
+    } else if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const QString text = key->text();
+      const bool types = !text.isEmpty() && text.at(0).isPrint() &&
+                         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+      const bool edits = types || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                         key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
+                         key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+      if (edits) CutNameToLimit();
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 bool EquipmentPage::HasItem() const {
@@ -382,11 +437,13 @@ void EquipmentPage::ShowItem() {
   itemNumber_->setText(QStringLiteral("%1/%2").arg(CurrentItem + 1).arg(state.EquipmentCount));
   SelectCode(objects_, item.Get(F::ObjectCode));
 
+  // A stored name may fill all 32 bytes of its field; it shows whole until the player edits it.
   const std::string customName = item.CustomName();
-  if (!customName.empty())
-    editName_->setText(Latin1(customName));
-  else
-    editName_->setText(Latin1(tovarin::QuotedName(objects_.Names->currentText().toStdString())));
+  const QString name = !customName.empty()
+                           ? Latin1(customName)
+                           : Latin1(tovarin::QuotedName(objects_.Names->currentText().toStdString()));
+  editName_->setMaxLength(std::max<int>(tovarin::kCustomNameMaxLength, static_cast<int>(name.size())));
+  editName_->setText(name);
   editName_->setCursorPosition(0);  // a name too long for the field shows from its start, as typed
 
   SelectCode(spellbooks_, item.Get(F::Subtype));
@@ -413,6 +470,7 @@ void EquipmentPage::ShowItem() {
 
 void EquipmentPage::RefreshItemPage() {
   if (!HasItem()) return;
+  ReleaseItemFocus();
   ShowItem();
   // The Latin-1 bytes of the shown name, as the game spells it; empty when no row is selected.
   const QByteArray name = objects_.Names->currentText().toLatin1();
@@ -505,23 +563,10 @@ void EquipmentPage::CheckBoxCookedClick() { StoreFlag(Cooked); }
 // ---- Stepping through the records ----------------------------------------------------------
 // The buttons are never disabled; each redraws the page, also when the item stays the same.
 
-void EquipmentPage::BitBtnFirstClick() {
-  CurrentItem = 0;
-  RefreshItemPage();
-}
+void EquipmentPage::BitBtnFirstClick() { GoToItem(0); }
 
-void EquipmentPage::BitBtnPreviousClick() {
-  if (CurrentItem > 0) --CurrentItem;
-  RefreshItemPage();
-}
+void EquipmentPage::BitBtnPreviousClick() { GoToItem(CurrentItem - 1); }
 
-void EquipmentPage::BitBtnNextClick() {
-  if (CurrentItem < context_.State().EquipmentCount - 1) ++CurrentItem;
-  RefreshItemPage();
-}
+void EquipmentPage::BitBtnNextClick() { GoToItem(CurrentItem + 1); }
 
-void EquipmentPage::BitBtnLastClick() {
-  const std::int32_t count = context_.State().EquipmentCount;
-  if (count > 0) CurrentItem = static_cast<std::uint16_t>(count - 1);
-  RefreshItemPage();
-}
+void EquipmentPage::BitBtnLastClick() { GoToItem(context_.State().EquipmentCount - 1); }

@@ -74,6 +74,15 @@ class EquipmentPage : public QObject {
   void Display();
   void ShowItem();
   void RefreshItemPage();
+  // Shows item `index` (clamped to the table).
+  void GoToItem(int index);
+  // A control that the next item may hide does not keep the keyboard: it is left first, into the
+  // item it shows, and the focus goes to the object list, or to the window when the page is out of
+  // sight.
+  void ReleaseItemFocus();
+  // The first edit of a name longer than the game takes cuts it to what a save writes.
+  void CutNameToLimit();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // The record at CurrentItem, when there is one.
   bool HasItem() const;

@@ -345,6 +345,5 @@ void AchievementsPage::CollectExploration() {
   tovarin::ExplorationBlock& block = context_.State().Exploration;
   block.ExplorationMode = tovarin::CollectValue(RuleNamed("Exploration.ExplorationMode"),
                                                 explorationBox_->isChecked() ? 1 : 0, block.ExplorationMode);
-  cheatDeath_->normalize();  // never let a count outside 0 .. 2147483647 reach the file
-  block.CheatDeathCount = cheatDeath_->value();
+  block.CheatDeathCount = cheatDeath_->committedValue();
 }

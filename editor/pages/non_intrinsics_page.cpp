@@ -97,8 +97,6 @@ void NonIntrinsicsPage::Display() {
 
 void NonIntrinsicsPage::Collect() {
   tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < kCounters.size(); ++i) {
-    edits_[i]->normalize();  // never let a value outside the field's range reach the file
-    *tovarin::StoredField(state, RuleNamed(kCounters[i].Value)) = edits_[i]->value();
-  }
+  for (std::size_t i = 0; i < kCounters.size(); ++i)
+    *tovarin::StoredField(state, RuleNamed(kCounters[i].Value)) = edits_[i]->committedValue();
 }

@@ -1,0 +1,12 @@
+#include "editor/application.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "editor/editor_font.h"
+
+void SetUpApplication() {
+  QApplication::setApplicationName(QStringLiteral("Tovarin-32"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovarin32.svg")));
+  QApplication::setFont(EditorFont());
+}
