@@ -6,10 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -239,23 +236,6 @@ TEST(EditSafety, OpeningAFileLeavesTheFocusOnTheWindow) {
   SaveByShortcut(editor);
   EXPECT_EQ(Int32At(second.Read(), FixedOffsetTable[8]), 180);  // Height, untouched
   EXPECT_EQ(Int32At(first.Read(), FixedOffsetTable[8]), 180);   // closed without saving
-}
-
-// Where Qt delivers a drop: the widget under the pointer if it accepts drops, else the nearest
-// parent that does; nothing when none in the window does.
-bool DropText(QWidget* under, const QString& text) {
-  QWidget* target = under;
-  while (target && !target->acceptDrops() && !target->isWindow()) target = target->parentWidget();
-  if (!target || !target->acceptDrops()) return false;
-  QMimeData data;
-  data.setText(text);
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-  return drop.isAccepted();
 }
 
 TEST(EditSafety, TextFromOtherProgramsIsNotDroppedOnFields) {

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 #include "editor/main_window.h"
@@ -150,6 +153,21 @@ void EditorHarness::Save() const { Trigger(Window(), "MenuItemSave"); }
 void EditorHarness::Reload() const { Trigger(Window(), "MenuItemReload"); }
 
 void EditorHarness::Close() const { Trigger(Window(), "MenuItemClose"); }
+
+bool DropText(QWidget* under, const QString& text) {
+  QWidget* target = under;
+  while (target && !target->acceptDrops() && !target->isWindow()) target = target->parentWidget();
+  if (!target || !target->acceptDrops()) return false;
+  QMimeData data;
+  data.setText(text);
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
 
 void ExpectSameBytes(const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& expected) {
   ASSERT_EQ(after.size(), expected.size());

@@ -73,6 +73,10 @@ class EditorHarness {
   std::unique_ptr<Impl> impl_;
 };
 
+// Drops `text` from another program on `under`, as Qt delivers a drop: to the widget if it
+// accepts drops, else to its nearest parent that does. False when nothing took it.
+bool DropText(QWidget* under, const QString& text);
+
 // The savefile after a save. Every byte of `after` equals `expected`; the first bytes that differ
 // are named rather than the whole file printed.
 void ExpectSameBytes(const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& expected);
