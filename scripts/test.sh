@@ -18,6 +18,9 @@ cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 if [ "$full" = 1 ]; then
+  # Many more random editing sessions than the normal run.
+  TOVARIN_SESSION_SEEDS=300 ctest --test-dir "$build" --output-on-failure -R '^gui_edit_session_test$'
+
   san="$root/build/sanitize"
   cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVARIN_SANITIZE=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -8,7 +8,7 @@
 // numeric field the player went into holds a value in its range.
 //
 // Each session is reproducible from its seed. TOVARIN_SESSION_SEEDS sets how many seeds run
-// (default 5), TOVARIN_SESSION_SEED replays one.
+// (default 8), TOVARIN_SESSION_SEED replays one.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -168,7 +168,8 @@ class Session {
     for (const EditedBytes& bytes : BytesEditedBy(Window(), control)) {
       for (std::int64_t i = bytes.Offset; i < bytes.Offset + bytes.Length; ++i)
         if (i >= 0 && i < static_cast<std::int64_t>(touched_.size())) touched_[static_cast<std::size_t>(i)] = true;
-      if (bytes.Field && bytes.Field->hasBounds()) ranges_.push_back({bytes.Offset, bytes.Field->minimum(), bytes.Field->maximum()});
+      if (bytes.Field && bytes.Field->hasBounds())
+        pendingRanges_.push_back({bytes.Offset, bytes.Field->minimum(), bytes.Field->maximum()});
     }
   }
 
@@ -187,8 +188,11 @@ class Session {
     if (bytes.size() != original_.size()) return Fail("the file changed its size");
     if (!written) {
       if (bytes != lastWritten_) Fail("the file changed without a save");
+      pendingRanges_.clear();  // what was entered since the last save is thrown away
       return;
     }
+    ranges_.insert(ranges_.end(), pendingRanges_.begin(), pendingRanges_.end());
+    pendingRanges_.clear();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (!touched_[i] && bytes[i] != plain_[i]) {
         return Fail("byte " + std::to_string(i) + " that no control the player went into edits is " +
@@ -349,6 +353,12 @@ class Session {
   }
 
   void Step() {
+    // A click elsewhere closes an open list without a pick, as Escape does.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      Log("Escape (the list is still open)");
+      QTest::keyClick(popup, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+    }
     if (!Window().State().IsOpen()) {
       Command("open the file again", [this] {
         editor_->SetOpenDialogAnswer(QString::fromStdString(file_.Path()));
@@ -397,7 +407,8 @@ class Session {
   std::vector<std::uint8_t> plain_;  // the original after a save without edits
   TempFile file_;
   std::vector<bool> touched_;        // bytes a control the player went into can edit
-  std::vector<Range> ranges_;
+  std::vector<Range> ranges_;         // numeric fields entered and then saved
+  std::vector<Range> pendingRanges_;  // numeric fields entered since the last save or reload
   std::vector<std::uint8_t> lastWritten_;
   std::vector<std::string> steps_;
   std::unique_ptr<EditorHarness> editor_;
@@ -408,7 +419,7 @@ class Session {
 std::vector<unsigned> Seeds() {
   if (qEnvironmentVariableIsSet("TOVARIN_SESSION_SEED"))
     return {static_cast<unsigned>(qEnvironmentVariableIntValue("TOVARIN_SESSION_SEED"))};
-  int count = qEnvironmentVariableIsSet("TOVARIN_SESSION_SEEDS") ? qEnvironmentVariableIntValue("TOVARIN_SESSION_SEEDS") : 5;
+  int count = qEnvironmentVariableIsSet("TOVARIN_SESSION_SEEDS") ? qEnvironmentVariableIntValue("TOVARIN_SESSION_SEEDS") : 8;
   std::vector<unsigned> seeds;
   for (int i = 1; i <= count; ++i) seeds.push_back(static_cast<unsigned>(i * 7919));
   return seeds;

@@ -108,7 +108,7 @@ std::vector<EditedBytes> BytesEditedBy(const TFormMain& window, const QWidget* c
 
   for (const FixedField& f : kFixedFields) {
     if (name == QLatin1String(f.Control.data(), static_cast<qsizetype>(f.Control.size())))
-      return {{f.Offset, 4, field}};
+      return {{f.Offset, 4, name == u"SpinEditBirthdayDay" ? nullptr : field}};  // the day is part of a date
   }
   if (name == u"ComboBoxAttributeName" || name == u"ComboBoxMaxAttributeName") {
     const int row = CurrentRow(window, name.toLatin1().constData());
