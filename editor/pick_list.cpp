@@ -109,26 +109,7 @@ void PickList::showPopup() {
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     rows->setPalette(palette);
   }
-  rows->removeEventFilter(this);
-  rows->installEventFilter(this);
   QComboBox::showPopup();
-}
-
-bool PickList::eventFilter(QObject* watched, QEvent* event) {
-  // A menu shortcut pressed in the open list closes it, picking nothing (as Escape does), then
-  // runs its command.
-  if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-    if (QAction* action = MenuShortcutFor(window(), *static_cast<QKeyEvent*>(event))) {
-      if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();  // the key comes to the list, which hands it to the menu
-        return true;
-      }
-      hidePopup();
-      action->trigger();
-      return true;
-    }
-  }
-  return QComboBox::eventFilter(watched, event);
 }
 
 void PickList::wheelEvent(QWheelEvent* event) {
@@ -158,8 +139,21 @@ void PickList::keyPressEvent(QKeyEvent* event) {
 }
 
 bool PickList::eventFilter(QObject* watched, QEvent* event) {
-  // Typing in the dropped-down list moves its highlight by the same search; Enter then picks.
   QAbstractItemView* rows = view();
+  // A menu shortcut pressed in the dropped-down list closes it, picking nothing (as Escape does),
+  // then runs its command.
+  if (watched == rows && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (QAction* action = MenuShortcutFor(window(), *static_cast<QKeyEvent*>(event))) {
+      if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();  // the key comes to the list, which hands it to the menu
+        return true;
+      }
+      hidePopup();
+      action->trigger();
+      return true;
+    }
+  }
+  // Typing in the dropped-down list moves its highlight by the same search; Enter then picks.
   if (watched == rows && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (!IsLetter(key)) {
