@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -411,7 +412,12 @@ void TFormMain::HidePages() {
   // again reach no field, and the field the focus was in is not entered again when the pages
   // come back. The menu's shortcuts still work.
   QWidget* focused = focusWidget();
-  if (focused && (focused == pageControl_ || pageControl_->isAncestorOf(focused))) setFocus(Qt::OtherFocusReason);
+  if (focused && (focused == pageControl_ || pageControl_->isAncestorOf(focused))) {
+    // Where the window is not active (a message box is up), no focus-out follows to clear the
+    // field's selection: only a field with the focus shows one.
+    if (auto* edit = qobject_cast<QLineEdit*>(focused)) edit->deselect();
+    setFocus(Qt::OtherFocusReason);
+  }
   pageControl_->hide();
 }
 
