@@ -169,14 +169,14 @@ void TFormMain::BuildWindow() {
   setCentralWidget(client);
 
   QFrame* buttons = MakePanel(client, "PanelButtons", QRect(0, 1, 81, 31), true);
-  speedButtonOpen_ = AddSpeedButton(buttons, "SpeedButtonOpen", 4, QStringLiteral(":/icons/open.png"),
-                                    QStringLiteral("Open File"), &TFormMain::MenuItemOpenClick);
-  speedButtonClose_ = AddSpeedButton(buttons, "SpeedButtonClose", 4, QStringLiteral(":/icons/close.png"),
-                                     QStringLiteral("Close File"), &TFormMain::MenuItemCloseClick);
-  speedButtonSave_ = AddSpeedButton(buttons, "SpeedButtonSave", 28, QStringLiteral(":/icons/save.png"),
-                                    QStringLiteral("Save File"), &TFormMain::MenuItemSaveClick);
-  speedButtonReload_ = AddSpeedButton(buttons, "SpeedButtonReload", 52, QStringLiteral(":/icons/reload.png"),
-                                      QStringLiteral("Undo changes (Reload File)"), &TFormMain::MenuItemReloadClick);
+  speedButtonOpen_ = AddSpeedButton(buttons, "SpeedButtonOpen", 4, menuItemOpen_, QStringLiteral(":/icons/open.png"),
+                                    QStringLiteral("Open File"));
+  speedButtonClose_ = AddSpeedButton(buttons, "SpeedButtonClose", 4, menuItemClose_,
+                                     QStringLiteral(":/icons/close.png"), QStringLiteral("Close File"));
+  speedButtonSave_ = AddSpeedButton(buttons, "SpeedButtonSave", 28, menuItemSave_, QStringLiteral(":/icons/save.png"),
+                                    QStringLiteral("Save File"));
+  speedButtonReload_ = AddSpeedButton(buttons, "SpeedButtonReload", 52, menuItemReload_,
+                                      QStringLiteral(":/icons/reload.png"), QStringLiteral("Undo changes (Reload File)"));
   MakePanel(client, "PanelBlank", QRect(81, 1, 526, 31), true);
 
   pageControl_ = new PageControl(client);
@@ -227,16 +227,19 @@ QAction* TFormMain::AddMenuItem(QMenu* menu, const char* objectName, const QStri
   return action;
 }
 
-QToolButton* TFormMain::AddSpeedButton(QWidget* panel, const char* objectName, int x, const QString& picture,
-                                       const QString& tooltip, void (TFormMain::*handler)()) {
+// The tool button runs the menu item's action and follows its enabled state; the action carries the
+// button's picture and tooltip, shown on the button only.
+QToolButton* TFormMain::AddSpeedButton(QWidget* panel, const char* objectName, int x, QAction* action,
+                                       const QString& picture, const QString& tooltip) {
+  action->setIcon(QIcon(picture));
+  action->setIconVisibleInMenu(false);
+  action->setToolTip(tooltip);
   auto* button = new QToolButton(panel);
   button->setObjectName(QString::fromLatin1(objectName));
   button->setGeometry(x, 3, 25, 25);
-  button->setIcon(QIcon(picture));
   button->setIconSize(QSize(16, 16));
-  button->setToolTip(tooltip);
   button->setFocusPolicy(Qt::NoFocus);
-  connect(button, &QToolButton::clicked, this, handler);
+  button->setDefaultAction(action);
   return button;
 }
 
@@ -361,9 +364,7 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::SetNoFileState() {
   menuItemOpen_->setEnabled(true);
   menuItemClose_->setEnabled(false);
-  speedButtonOpen_->setEnabled(true);
   speedButtonOpen_->show();
-  speedButtonClose_->setEnabled(false);
   speedButtonClose_->hide();
   EnableSaveReload(false);
 }
@@ -371,9 +372,7 @@ void TFormMain::SetNoFileState() {
 void TFormMain::SetLoadedState() {
   menuItemOpen_->setEnabled(false);
   menuItemClose_->setEnabled(true);
-  speedButtonOpen_->setEnabled(false);
   speedButtonOpen_->hide();
-  speedButtonClose_->setEnabled(true);
   speedButtonClose_->show();
   EnableSaveReload(true);
 }
@@ -381,8 +380,6 @@ void TFormMain::SetLoadedState() {
 void TFormMain::EnableSaveReload(bool enabled) {
   menuItemSave_->setEnabled(enabled);
   menuItemReload_->setEnabled(enabled);
-  speedButtonSave_->setEnabled(enabled);
-  speedButtonReload_->setEnabled(enabled);
 }
 
 bool TFormMain::SaveEnabled() const { return menuItemSave_->isEnabled(); }

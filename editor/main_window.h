@@ -104,8 +104,8 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   void BuildWindow();
   QAction* AddMenuItem(QMenu* menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
                        void (TFormMain::*handler)());
-  QToolButton* AddSpeedButton(QWidget* panel, const char* objectName, int x, const QString& picture,
-                              const QString& tooltip, void (TFormMain::*handler)());
+  QToolButton* AddSpeedButton(QWidget* panel, const char* objectName, int x, QAction* action, const QString& picture,
+                              const QString& tooltip);
   void RunDialog(QDialog& dialog);
   void RunExit(SpinEdit* edit);
   // Finds, in one pass over the pages, the controls that ApplyLoadedFlags and HideLookupLists act on.

@@ -142,6 +142,11 @@ void Trigger(TFormMain& window, const char* name) {
     ADD_FAILURE() << "no menu item " << name;
     return;
   }
+  // A click on a greyed-out item does nothing; a test that tries one has lost track of the window.
+  if (!action->isEnabled()) {
+    ADD_FAILURE() << "menu item " << name << " is disabled";
+    return;
+  }
   action->trigger();
   QCoreApplication::processEvents();
 }

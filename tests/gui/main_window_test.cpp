@@ -124,6 +124,7 @@ TEST(MainWindow, LayoutAndCaptions) {
     ASSERT_TRUE(action);
     EXPECT_EQ(action->text(), m.text);
     EXPECT_EQ(action->shortcut(), m.shortcut) << m.item;
+    EXPECT_TRUE(action->icon().isNull() || !action->isIconVisibleInMenu()) << m.item << " shows a picture";
   }
   QStringList menus;
   for (QAction* top : w.menuBar()->actions()) menus << top->text();
