@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Tovarin-32: the character editor for Ulvane 0.9.9 savefiles.
 #include <QApplication>
 #include <string>

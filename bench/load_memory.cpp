@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Peak memory of a load: the resident set (ru_maxrss) of a process that opens a savefile and
 // reads it as the editor does, for a 1 MiB and a 64 MiB file with every table near the end, next
 // to a process that only opens the file and checks its signature, and to one that holds the whole

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Throughput of the table searches over a large file without a match, each next to the plain
 // cost of reading that file through the same windows; and the cost of a load and a save.
 #include <benchmark/benchmark.h>

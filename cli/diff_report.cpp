@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // tovarin-inspect --diff: the values in which two savefiles differ, by their edit names.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // tovarin-edit: applies named edits to a savefile with the window's rules, left to right, and
 // saves it through the window's save path.
 #pragma once

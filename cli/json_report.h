@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // tovarin-inspect: loads a savefile read-only, exactly as the editor would, and describes what
 // the editor would see as one JSON document.
 #pragma once

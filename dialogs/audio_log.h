@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Where the audio libraries' own diagnostics go: the logging category "tovarin.audio", off unless
 // turned on, for example with QT_LOGGING_RULES="tovarin.audio.debug=true". The terminal stays
 // quiet on a computer without a sound card.

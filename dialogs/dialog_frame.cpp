@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "dialogs/dialog_frame.h"
 
 #include <QCoreApplication>

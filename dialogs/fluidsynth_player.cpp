@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The MIDI player on FluidSynth. One worker thread per player owns every FluidSynth object: it
 // loads the sound font, starts the audio driver, plays on request and reports back to the GUI
 // thread through queued calls. The GUI thread only posts requests, so it never waits for the

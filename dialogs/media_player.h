@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The About dialog's music goes through this small player interface, so the dialog's loop runs
 // the same with the real synthesiser and with a stand-in that makes no sound.
 #pragma once

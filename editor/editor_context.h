@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // What a page needs from the main window: the savefile state, the range panel, the shared rules
 // of numeric fields, and the DisplayAll / CollectAll frameworks it plugs its steps into.
 #pragma once

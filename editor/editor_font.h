@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The window font: MS Sans Serif at 8 points (11 pixels), or the closest font there is.
 #pragma once
 

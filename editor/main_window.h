@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The main window: menu, tool buttons, the page control with the nine pages, the status bar, and
 // the commands that open, save, reload and close the savefile.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The page control: a header of tabs that wrap onto as many rows as they need (the row holding
 // the active tab sits next to the page, as on the Windows desktop) over a stack of tab sheets.
 #pragma once

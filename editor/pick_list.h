@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The drop-down list of every page: pick-only, its value is the row index. What it adds to
 // QComboBox:
 // - the mouse wheel picks only once the user has gone into the list; turned over a list on the

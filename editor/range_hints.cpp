@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "editor/editor_context.h"
 
 // The range text a numeric field writes into status panel 2 while it has the focus.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The numeric field of every page: an integer text box with up and down arrows. Unlike
 // QSpinBox it lets the user type a value beyond its range; the value is brought into range when
 // the field is left (the owner calls normalize()).

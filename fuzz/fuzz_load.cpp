@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // libFuzzer target: any bytes as a savefile, through the whole load (signature check, every
 // block, all four locators, the item count, the table reads) and a save with and without edits,
 // in memory. A failed check aborts, so libFuzzer keeps the input that caused it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Writes the fuzzer's seed savefiles into a folder: the typical savefile built with the test
 // fixtures, cut at the places where blocks and tables end, and variants that take every branch
 // of the load (tables missing, too few turns or items, too many items, an untidy Skills table,

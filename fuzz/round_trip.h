@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // One load and two saves of a savefile held in memory, run the way the window runs them: load,
 // expand the Skills table for display, (optionally edit), compact it again, write everything
 // back; then save once more without edits. The result says what a save must never do: change the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Backups of the savefile: the folder, the sparse copy, the names and their thinning.
 #include "savefile/backups.h"
 

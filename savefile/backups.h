@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Copies of a savefile made before the editor first writes into it, kept in one folder that
 // every program of the editor uses, grouped by the savefile's name.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The character's name and the indexed views of the fixed-offset blocks.
 #include "savefile/blocks.h"
 

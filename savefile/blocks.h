@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The fixed-offset blocks of an Ulvane 0.9.9 savefile: plain records of 32-bit fields in file
 // order, each made of one or more pieces at fixed file offsets.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Equipment table: the turn counter, the locator and counter, item records, and the
 // classification of object names that decides which fields an item offers.
 #include "savefile/equipment.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Equipment table: located through the TurnStamp every record carries, counted, and edited
 // one 152-byte ItemRecord at a time.
 #pragma once

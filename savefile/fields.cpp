@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The editable values of the savefile: their names, ranges, lists and commit rules.
 #include "savefile/fields.h"
 

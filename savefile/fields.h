@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Every value of the savefile a player can edit, described once: its names, where it lives, its
 // range or list, and what committing a shown value does to the record. The pages, tovarin-edit and
 // tovarin-inspect take their rules and names from here.

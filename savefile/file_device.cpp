@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // POSIX file access for the savefile, and the in-memory device the tests and tools use.
 #include "savefile/file_device.h"
 

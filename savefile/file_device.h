@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // File access for the savefile: absolute seeks that report the position reached,
 // reads and writes that report their byte counts. A device never changes the size
 // of the file it works on.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The life of the open savefile: opening and checking it, loading every block and table,
 // writing them back in place, reloading and closing.
 #include "savefile/lifecycle.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The life of the one open savefile: open, check, load, save, reload, close. The window steps
 // these call are an interface the editor implements; the sequence lives here.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Titles, button captions and the texts of every message the savefile core shows.
 #include "savefile/messages.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Messages for the user leave the core through MessageSink; the editor shows them in modal
 // message boxes, the inspector and the tests record them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The image of the savefile's owned bytes, and its comparison with the file.
 #include "savefile/owned_bytes.h"
 

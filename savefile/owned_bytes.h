@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // One image of every byte of the savefile that the editor owns: the loaded blocks and tables,
 // each byte held once where parts share it, as the file held them when last read or written.
 // Before a save writes, the image is compared with the file, so that a save never silently

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The savefile state's loaded flags by part, and the release of its table buffers.
 #include "savefile/state.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Skills, Weapon Skills and Spells tables: the window scan that finds them, their raw reading
 // and writing, and the two arrangements of the Skills table.
 #include "savefile/tables.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Skills, Weapon Skills and Spells tables: located by pattern search, read and written as
 // raw bytes, and the Skills table rearranged between its compact and expanded forms.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The game's vocabularies, word for word as the game and the pages show them.
 #include "savefile/vocabulary.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The game's vocabularies: one table each, shared by the inspector and the editor's pages.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 # Checks a built Debian package the way a user meets it: lintian, the desktop entry and AppStream
 # file, the unpacked programs (the inspector reads a savefile; the editor, started from / on a
 # virtual display, shows its window and plays the music from the package), and the savefile type

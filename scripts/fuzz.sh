@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 # Fuzzes the savefile load and save: builds the fuzzer with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in build/fuzz, writes the seed savefiles, and runs it for the given
 # number of seconds. Fails on any crash, hang, leak, sanitizer report or broken save check; the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 # Installs the Debian packages Tovarin-32 needs, only those that are missing.
 # Usage: scripts/install-deps.sh [run|package|test]
 #   run      what building and running the editor needs

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 # Builds the Debian package on a Debian 12 machine: installs what the build needs, configures a
 # Release build in build/package, builds it and runs CPack, which makes the whole package.
 # Usage: scripts/package.sh      (writes build/package/tovarin32_VERSION_ARCH.deb)

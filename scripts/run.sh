@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 # Sets everything up on a Debian 12 machine, builds the editor and the command-line tools, and
 # starts the editor.
 # Usage: scripts/run.sh [SAVEFILE.svg]

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Savefiles built in memory for the tests: blocks at their offsets, tables at chosen offsets with
 // the byte patterns the locators search for.
 #pragma once

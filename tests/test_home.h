@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Every test runs with a home folder of its own: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME,
 // XDG_CACHE_HOME and XDG_STATE_HOME point into a fresh temporary folder for each test case, and
 // the folder is removed after it. Nothing a test saves (backups included) reaches a real home

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Shows one of the info dialogs on its own, for a quick look at its layout:
 //   tovarin_dialog_preview about|credits
 // Run it from the folder that holds danse.mid to hear the About dialog's music.

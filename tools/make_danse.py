@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 """Writes the About dialog's music, "danse.mid": a short round dance in D dorian, 3/4 time.
 
 Usage: tools/make_danse.py [OUTPUT]   (default: resources/music/danse.mid next to tools/)

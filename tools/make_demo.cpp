@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Writes a demo savefile: a made-up character, "Demo", with every block and table present and a
 // dozen carried items of different kinds, for trying the editor without the game.
 // Usage: tovarin_make_demo OUTPUT.svg

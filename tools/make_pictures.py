@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 """Draws every picture of Tovarin-32 from the pixel maps below and writes them as PNG files.
 
 Usage: tools/make_pictures.py [RESOURCES_DIR]   (default: the resources/ folder next to tools/)

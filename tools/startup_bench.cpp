@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Time to first paint of the main window against a bare Qt window with the same controls.
 //
 //   tovarin_startup_bench count                 the main window's controls, by kind

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
 # Runs tovarin_startup_bench in turns and prints the median time to first paint of each window.
 # Usage: tools/startup_bench.sh BENCH_BINARY [RUNS]   (QT_QPA_PLATFORM is left as you set it)
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Attributes & Stats page: one value/maximum pair that serves all nine attributes, chosen by
 // two linked lists, and the fourteen statistics in two columns.
 #pragma once

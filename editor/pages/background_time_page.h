@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Background & Elapsed Time page: race, class, sex, looks, body measures, scars and birthday,
 // and the game time passed. Everything is read back from the controls at saving.
 #pragma once

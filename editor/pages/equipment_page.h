@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Equipment page: the carried items of the Equipment table, one ItemRecord at a time. Every
 // control writes into the record on screen as soon as the user changes it; a save writes the table.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The three pages of yes/no facts: corruption effects, intrinsics, achievements with exploration.
 //
 // Each check box stands for one flag, fixed by its place in its panel's creation order: box i of

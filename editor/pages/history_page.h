@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The character's life history: for each of four stages of life, which of ten background texts
 // applies. The arrows change the history block at once; a save writes it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The background texts of the character's life history: ten per stage of life, item v of a
 // stage being the text the game stores as value v.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The character's temporary conditions: eleven status counters (-1 means permanent), bleeding and
 // speed boost.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Skills & Spells page: one skill, one weapon skill and one spell at a time, each chosen from
 // a list. Leaving a field writes its value into the in-memory table at once; a save writes the
 // tables.

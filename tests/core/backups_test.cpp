@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Backups of the savefile: their folder, names, contents, holes and thinning.
 #include "savefile/backups.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // tovarin-inspect --diff: equal files give {}, and one changed value of each kind is reported by
 // its edit name.
 #include "cli/json_report.h"

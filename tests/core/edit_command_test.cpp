@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // tovarin-edit: every kind of name, ranges and lists, the order of edits, what it refuses, and the
 // invariant of every save: a value no edit touched keeps its bytes.
 #include "cli/edit_command.h"

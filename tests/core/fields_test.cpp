@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The rules of every editable value: names, ranges, lists, and what committing a shown value and
 // the collect step of a save do to the record. No window takes part.
 #include "savefile/fields.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // tovarin-inspect: the document it prints, its messages and its exit codes.
 #include "cli/json_report.h"
 

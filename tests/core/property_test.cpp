@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Hundreds of generated savefiles, each loaded, shown (Skills expanded), collected (compacted)
 // and saved without edits: the tables are found where they were put, even across the edges of the
 // search windows, and the save gives back the file byte for byte. Block fields hold values in and

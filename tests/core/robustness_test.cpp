@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // What players feed the editor besides good savefiles: things that are not files, files reached
 // through links or by unusual names, files beyond 2 GiB, and files that another program shortens
 // or lengthens while the editor holds them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Saves that guard the player's character: a backup before the first write after each load, and a
 // question before a save overwrites what another program wrote into the bytes the editor owns.
 #include <fcntl.h>

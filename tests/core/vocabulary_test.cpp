@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The page vocabularies: list order, codes, and the names the pages look up.
 #include "savefile/vocabulary.h"
 

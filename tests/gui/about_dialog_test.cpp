@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The About dialog on the offscreen platform: layout, blinking title, verses, icon pairs and the
 // music loop, the loop driven by a player that makes no sound.
 #include <QAbstractButton>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Attributes & Stats page through the real window: what lands where in the savefile.
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Background & Elapsed Time page through the real window: lists, birthday, time fields.
 #include <QComboBox>
 #include <array>

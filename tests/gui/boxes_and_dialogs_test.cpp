@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Message boxes and dialogs on screen, with the real boxes and the real Open dialog: where they
 // appear, the keyboard after them, and the Open dialog's refusal of a file the player may not write.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Credits dialog on the offscreen platform: its memo, its text and where the focus goes.
 #include <QApplication>
 #include <QPlainTextEdit>

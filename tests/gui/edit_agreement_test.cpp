@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The same edits made in the real window and given to tovarin-edit save the same bytes: for a
 // sample of fields of every page, on a savefile whose untouched values include some that a plain
 // save normalises.

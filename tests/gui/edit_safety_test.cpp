@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Editing across commands: what the keyboard does after a save, a reload or an open, fields the
 // player cannot see, text dropped from other programs, and the menu's shortcuts from every kind of
 // control. The invariant: a value the player never touched keeps its bytes.

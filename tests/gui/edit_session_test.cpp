@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Long editing sessions through the real window, as a player makes them: pages turned by click and
 // keyboard, fields entered by click and Tab, values typed in and out of range, lists picked by
 // mouse and keyboard, items stepped through, saves by menu, shortcut and button, reloads, drops,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Equipment page through the real window: stepping through the items, which controls each
 // kind of item shows, and what reaches the savefile.
 #include <QCheckBox>

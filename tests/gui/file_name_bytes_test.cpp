@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // A savefile whose name is not valid UTF-8 (a name from an old Latin-1 disk): the window opens,
 // edits and saves it by the bytes of its name, and shows the name as well as it can.
 #include <QMessageBox>

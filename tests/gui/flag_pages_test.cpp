@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Corruption Effects, Intrinsics and Some Achievements & Exploration Mode pages, driven
 // through the real window.
 #include <QApplication>

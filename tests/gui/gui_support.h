@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Drives the real main window on the offscreen platform. gui_support.cpp also provides main():
 // a QApplication on the offscreen platform running the GoogleTest cases, each with a fresh home
 // folder of its own (tests/test_home.h).

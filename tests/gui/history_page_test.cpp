@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The History page through the real window: stages, the arrows and what reaches the savefile.
 #include <QComboBox>
 #include <QPlainTextEdit>

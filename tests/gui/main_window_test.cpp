@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The main window on the offscreen platform: start-up, the commands and their states, the
 // page control, and what hiding the pages does to the field being edited.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // Where the About dialog finds its music: the current folder first, then the installed data folder
 // beside the program's bin/, then the program's own folder; the bare name when none has it.
 #include <QDir>

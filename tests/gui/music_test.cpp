@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The About dialog's music through FluidSynth: the dance renders to sound, and the real player
 // opens, refuses what it cannot play and goes away at once when its dialog closes.
 #include <QCoreApplication>

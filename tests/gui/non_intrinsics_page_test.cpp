@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Non-Intrinsics page through the real window: each counter lands in its own field, and the
 // counters' bounds.
 #include <QApplication>

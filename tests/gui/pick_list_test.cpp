@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The drop-down lists of the pages, through the real window: the wheel, the drop-down part and
 // picking by typed letters are the same for every list.
 #include <QAbstractItemView>

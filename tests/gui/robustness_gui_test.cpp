@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The window with what players feed it besides good savefiles: unusual names, paths that are no
 // files, and a file that another program cuts short while the editor holds it.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // A player's session in the window while another program (the game, left running) writes into the
 // savefile: the backup before the first write, the question before overwriting, Reload, and the
 // invariant that every value the player never touched keeps its bytes.

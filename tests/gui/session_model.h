@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // What each control of the window can change in the savefile, for tests that drive whole editing
 // sessions: the bytes a control edits, given what the window shows at the moment the player goes
 // into it.

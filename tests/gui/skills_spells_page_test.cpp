@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Skills & Spells page through the real window: what each field writes into the tables, and
 // what a save leaves in the savefile.
 #include <QComboBox>

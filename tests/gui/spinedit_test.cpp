@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Tovarin-32 developers
 // The rules every numeric field follows: what can be typed, stepping, reading, and what
 // entering and leaving a field does, on the fields of the real window.
 #include <QApplication>
