@@ -56,43 +56,52 @@ void KeepWrittenTables(SavefileState& state) {
   keep(state.EquipmentLoaded, state.EquipmentTable, state.EquipmentTableAsRead);
 }
 
-// Writes every loaded block and table into `file` in the savefile's order. Blocks are written
-// whole. A table writes only the bytes that differ from its copy as read (every byte when
-// wholeTables): where it overlaps a block or another table, the bytes it did not change stay as
-// that part wrote them. A table that the file no longer holds in full (another program cut the
-// file short) is not saved, even when none of its changed bytes lie beyond the end.
+// Visits every loaded block and table in the savefile's order, the order a save writes them in:
+// block(b) for a block, table(offset, bytes, bytesAsRead, length) for a table, where `bytes` are
+// the bytes the table writes and `length` is the whole table's. The last 12 bytes of the Spells
+// table are the first 12 of the Skills table: while the Skills table is loaded it alone writes
+// them, after the Spells table, so they hold its copy.
+template <class Block, class Table> void ForEachLoadedPart(const SavefileState& state, Block&& block, Table&& table) {
+  auto tableIf = [&](bool loaded, std::int32_t offset, std::span<const std::uint8_t> bytes,
+                     std::span<const std::uint8_t> asRead, std::size_t length) {
+    if (loaded) table(offset, bytes, asRead, length);
+  };
+  if (state.ElapsedTimeLoaded) block(state.ElapsedTime);
+  if (state.BackgroundLoaded) block(state.Background);
+  if (state.HistoryLoaded) block(state.History);
+  if (state.StatsLoaded) block(state.Stats);
+  if (state.AttributesLoaded) block(state.Attributes);
+  if (state.IntrinsicsLoaded) block(state.Intrinsics);
+  if (state.NonIntrinsicsLoaded) block(state.NonIntrinsics);
+  if (state.CorruptionEffectsLoaded) block(state.CorruptionEffects);
+  if (state.AchievementsLoaded) block(state.Achievements);
+  tableIf(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead,
+          state.WeaponSkillsTable.size());
+  const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
+  tableIf(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
+          Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
+  tableIf(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead,
+          state.SkillsTable.size());
+  tableIf(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
+          state.EquipmentTable.size());
+  if (state.ExplorationLoaded) block(state.Exploration);
+}
+
+// Writes every loaded block and table into `file`. Blocks are written whole. A table writes only
+// the bytes that differ from its copy as read (every byte when wholeTables): where it overlaps a
+// block or another table, the bytes it did not change stay as that part wrote them. A table that
+// the file no longer holds in full (another program cut the file short) is not saved, even when
+// none of its changed bytes lie beyond the end.
 bool WriteParts(FileDevice& file, const SavefileState& state, bool wholeTables) {
   bool ok = true;
-  auto block = [&](bool loaded, const auto& b) {
-    if (loaded && !WriteBlock(file, b)) ok = false;
-  };
-  auto table = [&](bool loaded, std::int32_t offset, std::span<const std::uint8_t> buffer,
-                   std::span<const std::uint8_t> asRead, std::size_t length) {
-    if (!loaded) return;
-    if (!WriteChangedBytes(file, offset, buffer, wholeTables ? std::span<const std::uint8_t>() : asRead)) ok = false;
-    const std::int64_t size = file.Size();
-    if (size >= 0 && offset + static_cast<std::int64_t>(length) > size) ok = false;
-  };
-  block(state.ElapsedTimeLoaded, state.ElapsedTime);
-  block(state.BackgroundLoaded, state.Background);
-  block(state.HistoryLoaded, state.History);
-  block(state.StatsLoaded, state.Stats);
-  block(state.AttributesLoaded, state.Attributes);
-  block(state.IntrinsicsLoaded, state.Intrinsics);
-  block(state.NonIntrinsicsLoaded, state.NonIntrinsics);
-  block(state.CorruptionEffectsLoaded, state.CorruptionEffects);
-  block(state.AchievementsLoaded, state.Achievements);
-  table(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead,
-        state.WeaponSkillsTable.size());
-  // The last 12 bytes of the Spells table are the first 12 of the Skills table. While the Skills
-  // table is loaded it alone writes them, after the Spells table, so they hold its copy.
-  const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
-  table(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
-        Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
-  table(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead, state.SkillsTable.size());
-  table(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
-        state.EquipmentTable.size());
-  block(state.ExplorationLoaded, state.Exploration);
+  ForEachLoadedPart(
+      state, [&](const auto& b) { ok = WriteBlock(file, b) && ok; },
+      [&](std::int32_t offset, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> asRead,
+          std::size_t length) {
+        if (!WriteChangedBytes(file, offset, bytes, wholeTables ? std::span<const std::uint8_t>() : asRead)) ok = false;
+        const std::int64_t size = file.Size();
+        if (size >= 0 && offset + static_cast<std::int64_t>(length) > size) ok = false;
+      });
   return ok;
 }
 
@@ -100,27 +109,14 @@ bool WriteParts(FileDevice& file, const SavefileState& state, bool wholeTables) 
 // savefile's order, so that bytes two parts share hold what a save would leave there.
 void OwnLoadedParts(SavefileState& state) {
   std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-  auto block = [&](bool loaded, const auto& b) {
-    if (!loaded) return;
-    for (const Piece& p : b.Pieces) ranges.emplace_back(p.FileOffset, p.Length);
-  };
-  auto table = [&](bool loaded, std::int32_t offset, const std::vector<std::uint8_t>& buffer) {
-    if (loaded) ranges.emplace_back(offset, static_cast<std::int64_t>(buffer.size()));
-  };
-  block(state.ElapsedTimeLoaded, state.ElapsedTime);
-  block(state.BackgroundLoaded, state.Background);
-  block(state.HistoryLoaded, state.History);
-  block(state.StatsLoaded, state.Stats);
-  block(state.AttributesLoaded, state.Attributes);
-  block(state.IntrinsicsLoaded, state.Intrinsics);
-  block(state.NonIntrinsicsLoaded, state.NonIntrinsics);
-  block(state.CorruptionEffectsLoaded, state.CorruptionEffects);
-  block(state.AchievementsLoaded, state.Achievements);
-  block(state.ExplorationLoaded, state.Exploration);
-  table(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable);
-  table(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable);
-  table(state.SpellsLoaded, state.SpellsOffset, state.SpellsTable);
-  table(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable);
+  ForEachLoadedPart(
+      state,
+      [&](const auto& b) {
+        for (const Piece& p : b.Pieces) ranges.emplace_back(p.FileOffset, p.Length);
+      },
+      [&](std::int32_t offset, std::span<const std::uint8_t>, std::span<const std::uint8_t>, std::size_t length) {
+        ranges.emplace_back(offset, static_cast<std::int64_t>(length));
+      });
   state.Owned.Own(std::move(ranges), state.File->Size());
   (void)WriteParts(state.Owned, state, true);
 }

@@ -472,7 +472,6 @@ void EquipmentPage::ShowItem() {
 
 void EquipmentPage::RefreshItemPage() {
   if (!HasItem()) return;
-  ReleaseItemFocus();
   ShowItem();
   // The Latin-1 bytes of the shown name, as the game spells it; empty when no row is selected.
   const QByteArray name = objects_.Names->currentText().toLatin1();
