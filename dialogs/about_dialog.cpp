@@ -7,10 +7,8 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <array>
@@ -18,6 +16,8 @@
 #include "dialogs/dialog_frame.h"
 #include "dialogs/music_file.h"
 #include "savefile/messages.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -225,7 +225,7 @@ void TFormAbout::BuildTitle() {
 
 void TFormAbout::BuildBody() {
   QLabel* description =
-      MakeLabel(this, "LabelDescription", tovarin::dialogs::WithoutAccelerators(kDescription),
+      MakeLabel(this, "LabelDescription", tovarin::ui::WithoutAccelerators(kDescription),
                 QRect(4, 104, kClientWidth - 8, 17), Qt::AlignCenter);
   description->setFont(SizedFont(font(), 13));
   FitWidth(description);
@@ -331,21 +331,16 @@ void TFormAbout::LabelDharmaWheelMouseDown(Qt::MouseButton button, Qt::KeyboardM
 }
 
 void TFormAbout::ShowVerse(int number) {
-  const QString text = Verse(number);
+  tovarin::Message message;
+  message.Kind = tovarin::MessageKind::Information;
+  message.Title = "Information";
+  message.Text = Verse(number).toStdString();
+  message.Buttons = tovarin::ButtonOK;
   if (services_.Messages) {
-    tovarin::Message message;
-    message.Kind = tovarin::MessageKind::Information;
-    message.Title = "Information";
-    message.Text = text.toStdString();
-    message.Buttons = tovarin::ButtonOK;
     services_.Messages->Show(message);
-    return;
+  } else {
+    tovarin::ui::MessageBoxes(this).Show(message);
   }
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
-                  QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok, this);
-  box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-  tovarin::dialogs::PlaceWhenShown(&box, tovarin::dialogs::Placement::OverMainWindow);
-  box.exec();
 }
 
 // --- Icons ----------------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ class MessageSink;
 
 // What the dialog uses from outside; the tests replace them.
 struct AboutServices {
-  tovarin::MessageSink* Messages = nullptr;                              // null: a message box of its own
+  tovarin::MessageSink* Messages = nullptr;                            // null: the program's message box
   std::function<std::unique_ptr<tovarin::MidiPlayer>()> CreatePlayer;  // empty: FluidSynth
 };
 

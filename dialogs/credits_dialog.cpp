@@ -136,10 +136,10 @@ TFormCredits::TFormCredits(QWidget* parent) : QDialog(parent) {
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  // Black text from the frame, on the colour of a button face.
   memo->setBackgroundRole(QPalette::Button);
   QPalette palette = memo->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-  palette.setColor(QPalette::Text, Qt::black);
   memo->setPalette(palette);
   memo->setPlainText(CreditsText());
   memo->setFocus();

@@ -2,73 +2,13 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "dialogs/dialog_frame.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWindow>
+
+#include "ui/font.h"
+#include "ui/palette.h"
+#include "ui/placement.h"
 
 namespace tovarin::dialogs {
-
-namespace {
-
-constexpr int kFontPixels = 11;
-
-// The outermost window above `window`, or null when it has none.
-QWidget* MainWindowOf(const QWidget* window) {
-  QWidget* main = nullptr;
-  for (QWidget* w = window->parentWidget(); w; w = w->parentWidget()) {
-    w = w->window();
-    main = w;
-  }
-  return main;
-}
-
-// Centres `window` on `target` (a frame, or a screen's area), frame and all. Where the window
-// manager has not yet told the window's own frame, it is taken to be that of the main window.
-void CentreOn(QWidget* window, const QRect& target, const QWidget* main) {
-  QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-  if (frame.isNull() && main && main->isVisible()) {
-    const QRect outer = main->frameGeometry();
-    const QRect inner = main->geometry();
-    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                     outer.bottom() - inner.bottom());
-  }
-  QRect placed = QRect(QPoint(), window->size()).marginsAdded(frame);
-  placed.moveCenter(target.center());
-  window->move(placed.topLeft());
-}
-
-class Placer : public QObject {
- public:
-  Placer(QWidget* window, Placement placement) : QObject(window), placement_(placement) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || showing_ || watched != parent()) return false;
-    auto* window = static_cast<QWidget*>(watched);
-    // The window's own show handling first: a message box takes its size there, and a dialog
-    // would put itself somewhere of its own choosing.
-    showing_ = true;
-    QCoreApplication::sendEvent(window, event);
-    showing_ = false;
-
-    QWidget* main = MainWindowOf(window);
-    if (placement_ == Placement::OverMainWindow && main && main->isVisible()) {
-      CentreOn(window, main->frameGeometry(), main);
-    } else if (QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen()) {
-      CentreOn(window, screen->availableGeometry(), main);
-    }
-    return true;
-  }
-
- private:
-  Placement placement_;
-  bool showing_ = false;
-};
-
-}  // namespace
 
 void SetUpDialogFrame(QDialog* dialog, const QSize& clientSize) {
   dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -77,25 +17,11 @@ void SetUpDialogFrame(QDialog* dialog, const QSize& clientSize) {
   dialog->setSizeGripEnabled(false);
 
   QFont font = dialog->font();
-  font.setPixelSize(kFontPixels);
+  font.setPixelSize(ui::kFontPixels);
   dialog->setFont(font);
-  QPalette palette = dialog->palette();
-  palette.setColor(QPalette::WindowText, Qt::black);
-  dialog->setPalette(palette);
+  ui::SetBlackText(dialog);
 
-  PlaceWhenShown(dialog, Placement::ScreenCentre);
-}
-
-void PlaceWhenShown(QWidget* window, Placement placement) { window->installEventFilter(new Placer(window, placement)); }
-
-QString WithoutAccelerators(const QString& caption) {
-  QString shown;
-  shown.reserve(caption.size());
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-    shown += caption[i];
-  }
-  return shown;
+  ui::PlaceWhenShown(dialog, ui::Placement::ScreenCentre);
 }
 
 }  // namespace tovarin::dialogs

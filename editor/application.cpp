@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "editor/editor_font.h"
+#include "ui/font.h"
 
 void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("Tovarin-32"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovarin32.svg")));
-  QApplication::setFont(EditorFont());
+  QApplication::setFont(tovarin::ui::ProgramFont());
 }

@@ -16,20 +16,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QScreen>
 #include <QToolButton>
 #include <utility>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
-#include "editor/editor_font.h"
 #include "editor/menu_shortcuts.h"
-#include "editor/message_boxes.h"
 #include "editor/open_dialog.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "ui/core_text.h"
+#include "ui/font.h"
+#include "ui/message_box.h"
+#include "ui/palette.h"
+#include "ui/placement.h"
 
 using tovarin::DataPart;
 
@@ -116,19 +118,15 @@ TFormMain::TFormMain(const QStringList& arguments, EditorServices services, QWid
 TFormMain::TFormMain(const std::vector<std::string>& arguments, EditorServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      messageBoxes_(services_.Messages ? nullptr : std::make_unique<MessageBoxes>(this)),
+      messageBoxes_(services_.Messages ? nullptr : std::make_unique<tovarin::ui::MessageBoxes>(this)),
       messages_(services_.Messages ? services_.Messages : messageBoxes_.get()),
       lifecycle_(state_, *this, *messages_) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Tovarin-32"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFont(EditorFont());
-  QPalette pal = palette();
-  pal.setColor(QPalette::WindowText, Qt::black);
-  pal.setColor(QPalette::Text, Qt::black);
-  pal.setColor(QPalette::ButtonText, Qt::black);
-  setPalette(pal);
+  setFont(tovarin::ui::ProgramFont());
+  tovarin::ui::SetBlackText(this);
   BuildWindow();
   // Menu shortcuts go before what a focused text field would make of the same keys.
   qApp->installEventFilter(this);
@@ -352,11 +350,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 void TFormMain::showEvent(QShowEvent* event) {
   if (!centred_) {
     centred_ = true;
-    if (QScreen* where = screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(where->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    tovarin::ui::CentreOnScreen(this);
   }
   QMainWindow::showEvent(event);
 }
@@ -398,7 +392,7 @@ void TFormMain::SetBusyCursor(bool busy) {
 
 void TFormMain::SetStatusText(int panel, const std::string& text) {
   if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return;
-  statusPanels_[static_cast<std::size_t>(panel)]->setText(FromCoreText(text));
+  statusPanels_[static_cast<std::size_t>(panel)]->setText(tovarin::ui::FromCoreText(text));
 }
 
 // Pages.

@@ -7,9 +7,9 @@
 #include <memory>
 #include <unistd.h>
 
-#include "dialogs/dialog_frame.h"
-#include "editor/message_boxes.h"
 #include "savefile/messages.h"
+#include "ui/message_box.h"
+#include "ui/placement.h"
 
 OpenDialog::OpenDialog(QWidget* parent, tovarin::MessageSink* messages)
     : QFileDialog(parent, QStringLiteral("Open Ulvane savefile")), messages_(messages) {
@@ -21,7 +21,7 @@ OpenDialog::OpenDialog(QWidget* parent, tovarin::MessageSink* messages)
   const QStringList filters = {QStringLiteral("Ulvane savefiles (*.svg)"), QStringLiteral("All files (*)")};
   setNameFilters(filters);
   selectNameFilter(filters.first());
-  tovarin::dialogs::PlaceWhenShown(this, tovarin::dialogs::Placement::OverMainWindow);
+  tovarin::ui::PlaceWhenShown(this, tovarin::ui::Placement::OverMainWindow);
 }
 
 OpenDialog::~OpenDialog() = default;
@@ -36,7 +36,7 @@ void OpenDialog::accept() {
       if (messages_) {
         messages_->Show(refusal);
       } else {
-        MessageBoxes(this).Show(refusal);
+        tovarin::ui::MessageBoxes(this).Show(refusal);
       }
       return;
     }

@@ -10,6 +10,8 @@
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
+#include "ui/captions.h"
+
 namespace {
 
 constexpr int kTabPadding = 7;   // left and right of a caption
@@ -258,9 +260,5 @@ void PageControl::relayout() {
 }
 
 QString PageControl::shownText(int index) const {
-  QString text = tabText(index);
-  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  text.remove(u'&');
-  text.replace(u'\x01', u'&');
-  return text;
+  return tovarin::ui::WithoutAccelerators(tabText(index));
 }

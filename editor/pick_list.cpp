@@ -13,9 +13,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "editor/editor_font.h"
-
 #include "editor/menu_shortcuts.h"
+#include "ui/font.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ class WholeLineRows : public QAbstractItemDelegate {
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = rows_->sizeHint(option, index);
-    size.setHeight(std::max(size.height(), LineHeight(option.font)));
+    size.setHeight(std::max(size.height(), tovarin::ui::LineHeight(option.font)));
     return size;
   }
 

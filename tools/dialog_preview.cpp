@@ -8,11 +8,11 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
-#include "editor/editor_font.h"
+#include "ui/font.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setFont(EditorFont());
+  QApplication::setFont(tovarin::ui::ProgramFont());
   const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("about");
   if (which == QLatin1String("credits")) {
     TFormCredits dialog;

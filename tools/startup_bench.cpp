@@ -36,7 +36,7 @@
 #include <memory>
 
 #include "dialogs/about_dialog.h"
-#include "editor/editor_font.h"
+#include "ui/font.h"
 #include "editor/main_window.h"
 #include "tests/fixtures.h"
 
@@ -184,7 +184,7 @@ int Run(QWidget& window, const QString& mode) {
 int main(int argc, char* argv[]) {
   processClock.start();
   QApplication app(argc, argv);
-  QApplication::setFont(EditorFont());
+  QApplication::setFont(tovarin::ui::ProgramFont());
   QStringList args = QApplication::arguments().mid(1);
   const QString mode = args.value(0);
   args.removeFirst();

@@ -4,71 +4,14 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
-#include <QToolButton>
 
 #include "editor/editor_context.h"
 #include "editor/pages/history_texts.h"
+#include "editor/spin_button.h"
 #include "editor/widgets.h"
 #include "savefile/fields.h"
 #include "savefile/vocabulary.h"
-
-// ---- SpinButton ------------------------------------------------------------------------------
-
-SpinButton::SpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
-  setFocusPolicy(Qt::StrongFocus);
-  for (QToolButton* button : {up_, down_}) {
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRepeat(true);  // holding an arrow down keeps stepping, as on any spin button
-  }
-  up_->setObjectName(QStringLiteral("SpinButtonUp"));
-  up_->setArrowType(Qt::UpArrow);
-  down_->setObjectName(QStringLiteral("SpinButtonDown"));
-  down_->setArrowType(Qt::DownArrow);
-  connect(up_, &QToolButton::clicked, this, &SpinButton::upClicked);
-  connect(down_, &QToolButton::clicked, this, &SpinButton::downClicked);
-}
-
-void SpinButton::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Up) {
-    emit upClicked();
-  } else if (event->key() == Qt::Key_Down) {
-    emit downClicked();
-  } else {
-    QWidget::keyPressEvent(event);
-  }
-}
-
-void SpinButton::paintEvent(QPaintEvent*) {
-  if (!hasFocus()) return;
-  QStylePainter painter(this);
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
-}
-
-void SpinButton::resizeEvent(QResizeEvent*) {
-  // A one-pixel margin leaves room for the focus frame around the arrows.
-  const QRect inner = rect().adjusted(1, 1, -1, -1);
-  const int half = inner.height() / 2;
-  up_->setGeometry(inner.left(), inner.top(), inner.width(), half);
-  down_->setGeometry(inner.left(), inner.top() + half, inner.width(), inner.height() - half);
-}
-
-void SpinButton::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  update();
-}
-
-void SpinButton::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
-}
-
-// ---- History page ----------------------------------------------------------------------------
 
 namespace {
 

@@ -5,39 +5,13 @@
 #pragma once
 
 #include <QObject>
-#include <QWidget>
 #include <array>
 
 class EditorContext;
 class QComboBox;
 class QPlainTextEdit;
-class QToolButton;
-
-// A pair of arrow buttons, up above down, that steps a value. It is one stop of the Tab key;
-// while it has the focus the Up and Down keys press its arrows.
-class SpinButton : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SpinButton(QWidget* parent = nullptr);
-  QToolButton* upButton() const { return up_; }
-  QToolButton* downButton() const { return down_; }
-
- signals:
-  void upClicked();
-  void downClicked();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  QToolButton* up_;
-  QToolButton* down_;
-};
+class QWidget;
+class SpinButton;
 
 class HistoryPage : public QObject {
   Q_OBJECT

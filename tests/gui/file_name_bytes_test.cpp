@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "editor/main_window.h"
-#include "editor/message_boxes.h"
 #include "editor/spinedit.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
+#include "ui/core_text.h"
+#include "ui/message_box.h"
 
 namespace tovarin::test {
 namespace {
@@ -33,7 +34,7 @@ TEST(FileNameBytes, ASavefileNamedInLatin1IsEditedAndSaved) {
   ASSERT_EQ(h.Messages().Messages.size(), 1u);
   const Message& question = h.Messages().Messages[0];
   EXPECT_EQ(question.Text, "Do you want to save the file " + file.Path());
-  std::unique_ptr<QMessageBox> box(CreateMessageBox(question, nullptr));
+  std::unique_ptr<QMessageBox> box(ui::CreateMessageBox(question, nullptr));
   EXPECT_TRUE(box->text().endsWith(QStringLiteral("/caf\u00e9.svg"))) << box->text().toStdString();
   EXPECT_EQ(h.Window().StatusText(1), "");
 }
@@ -54,7 +55,7 @@ TEST(FileNameBytes, TextsShowEveryByte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(FromCoreText(c.bytes), QString::fromUtf16(c.shown));
+    EXPECT_EQ(ui::FromCoreText(c.bytes), QString::fromUtf16(c.shown));
   }
 }
 

@@ -15,12 +15,12 @@
 #include <QFileDialog>
 
 #include "editor/main_window.h"
-#include "editor/message_boxes.h"
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
 #include "savefile/file_device.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
+#include "ui/message_box.h"
 
 namespace tovarin::test {
 namespace {
@@ -570,7 +570,7 @@ TEST(MessageBoxes, KindsButtonsAndAnswers) {
     m.Title = TitleOf(c.kind);
     m.Text = "first line\r\n\r\n<b>third</b> line";
     m.Buttons = c.buttons;
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(m, &parent));
+    std::unique_ptr<QMessageBox> box(ui::CreateMessageBox(m, &parent));
     EXPECT_EQ(box->icon(), c.icon);
     EXPECT_EQ(box->windowTitle(), QString::fromLatin1(TitleOf(c.kind)));
     EXPECT_EQ(box->text(), "first line\n\n<b>third</b> line");
@@ -591,16 +591,16 @@ TEST(MessageBoxes, KindsButtonsAndAnswers) {
   // Escape and closing the box answer the escape button; Enter the default one.
   Message question = texts::ConfirmSave("/tmp/x.svg");
   for (const auto& [key, expected] : {std::pair{Qt::Key_Escape, ButtonNo}, std::pair{Qt::Key_Return, ButtonYes}}) {
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(question, &parent));
+    std::unique_ptr<QMessageBox> box(ui::CreateMessageBox(question, &parent));
     box->open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
     QTest::keyClick(box.get(), key);
-    EXPECT_EQ(AnswerOf(*box, question.Buttons), expected);
+    EXPECT_EQ(ui::AnswerOf(*box, question.Buttons), expected);
   }
-  std::unique_ptr<QMessageBox> box(CreateMessageBox(question, &parent));
+  std::unique_ptr<QMessageBox> box(ui::CreateMessageBox(question, &parent));
   box->open();
   box->close();
-  EXPECT_EQ(AnswerOf(*box, question.Buttons), ButtonNo);
+  EXPECT_EQ(ui::AnswerOf(*box, question.Buttons), ButtonNo);
 
   // A box may name its own default button: in the questions before a save overwrites another
   // program's writes or saves without a backup, Enter and Escape both answer No.
@@ -609,13 +609,13 @@ TEST(MessageBoxes, KindsButtonsAndAnswers) {
   for (const Message& careful : {ownDefault, texts::ChangedByAnotherProgram("/tmp/x.svg", false),
                                  texts::BackupFailed("/tmp/x.svg", "Permission denied", true)}) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-      std::unique_ptr<QMessageBox> carefulBox(CreateMessageBox(careful, &parent));
+      std::unique_ptr<QMessageBox> carefulBox(ui::CreateMessageBox(careful, &parent));
       carefulBox->open();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(carefulBox.get()));
       ASSERT_TRUE(carefulBox->defaultButton());
       EXPECT_EQ(carefulBox->defaultButton()->text(), "&No");
       QTest::keyClick(carefulBox.get(), key);
-      EXPECT_EQ(AnswerOf(*carefulBox, careful.Buttons), ButtonNo) << key << careful.Text;
+      EXPECT_EQ(ui::AnswerOf(*carefulBox, careful.Buttons), ButtonNo) << key << careful.Text;
     }
   }
 }

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <utility>
 
-#include "editor/editor_font.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "tests/fixtures.h"
 #include "tests/gui/gui_support.h"
+#include "ui/font.h"
 
 namespace tovarin::test {
 namespace {
@@ -141,7 +141,7 @@ TEST(PickList, WheelDropDownAndTypedLettersOfEachKindOfList) {
 TEST(PickList, DroppedDownRowsAreAtLeastALineOfTextHigh) {
   // The program's font for every window, as the program sets it.
   const QFont appFont = QApplication::font();
-  QApplication::setFont(EditorFont());
+  QApplication::setFont(ui::ProgramFont());
   TempFile file(TypicalSavefile().Build());
   EditorHarness editor({QString::fromStdString(file.Path())});
   int lists = 0;

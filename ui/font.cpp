@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-#include "editor/editor_font.h"
+#include "ui/font.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
 
-namespace {
+namespace tovarin::ui {
 
-constexpr int kPixelSize = 11;  // 8 points at 96 pixels per inch
+namespace {
 
 bool HasFamily(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
 
@@ -34,7 +34,7 @@ QString ChooseFamily() {
 
 }  // namespace
 
-QFont EditorFont() {
+QFont ProgramFont() {
   static const QString family = ChooseFamily();
   QFont font;
   if (!family.isEmpty()) {
@@ -43,7 +43,7 @@ QFont EditorFont() {
     font.setFamily(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
   }
-  font.setPixelSize(kPixelSize);
+  font.setPixelSize(kFontPixels);
   return font;
 }
 
@@ -53,3 +53,5 @@ int LineHeight(const QFont& font) {
   const int ink = metrics.tightBoundingRect(QStringLiteral("Hbdfghjklpqy")).height() + 2;
   return std::max({metrics.height(), metrics.lineSpacing(), ink});
 }
+
+}  // namespace tovarin::ui
