@@ -174,15 +174,15 @@ TEST_F(AboutDialogTest, HotSpotShowsTheVerseOfTheButtonAndKeys) {
   EXPECT_EQ(messages.Messages[1].Text, TFormAbout::Verse(2).toStdString());
 }
 
-TEST_F(AboutDialogTest, WithoutMessageSinkTheVerseShowsInItsOwnBox) {
+TEST_F(AboutDialogTest, WithoutMessageSinkTheVerseShowsInTheProgramsMessageBox) {
   AboutServices services;
   services.CreatePlayer = [log = log] { return std::make_unique<FakePlayer>(log); };
   TFormAbout dialog(nullptr, services);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
-  QString title, text;
-  QStringList buttons;
+  QString kind, title, text;
+  QStringList buttons, buttonNames;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QTimer answer;
   answer.setInterval(10);
@@ -190,10 +190,12 @@ TEST_F(AboutDialogTest, WithoutMessageSinkTheVerseShowsInItsOwnBox) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     answer.stop();
+    kind = box->objectName();
     title = box->windowTitle();
     text = box->text();
     icon = box->icon();
     for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    for (QAbstractButton* button : box->buttons()) buttonNames << button->objectName();
     box->buttons().front()->click();
   });
   answer.start();
@@ -202,6 +204,9 @@ TEST_F(AboutDialogTest, WithoutMessageSinkTheVerseShowsInItsOwnBox) {
   EXPECT_EQ(icon, QMessageBox::Information);
   EXPECT_EQ(text, QString(TFormAbout::Verse(3)).replace("\r\n", "\n"));
   EXPECT_EQ(buttons, QStringList({"OK"}));
+  // The same box as every other message of the program, not one made up for the dialog.
+  EXPECT_EQ(kind, "MessageBox");
+  EXPECT_EQ(buttonNames, QStringList({"ButtonOK"}));
 }
 
 TEST_F(AboutDialogTest, VersesAreThreeDistinctLines) {

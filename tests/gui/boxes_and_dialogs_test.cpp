@@ -169,6 +169,30 @@ TEST(BoxesAndDialogs, BoxesAndTheOpenDialogAreCentredOnTheMainWindowTheInfoDialo
   }
 }
 
+TEST(BoxesAndDialogs, TheMainWindowIsCentredWhenFirstShownThenStaysWhereThePlayerPutsIt) {
+  QStringList infoDialogs;
+  TFormMain window(QStringList(), RealBoxes(&infoDialogs));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ExpectNear(CentreOf(window.frameGeometry()), window.screen()->availableGeometry().center(), "the window");
+
+  // Moved, then minimised and restored, or hidden and shown again: it stays where it was put.
+  window.move(20, 10);
+  QCoreApplication::processEvents();
+  const QPoint put = window.pos();
+  window.showMinimized();
+  QCoreApplication::processEvents();
+  window.showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.pos(), put);
+  window.hide();
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.pos(), put);
+  EXPECT_EQ(infoDialogs, QStringList({"TFormAbout"}));  // the greeting, once
+}
+
 TEST(BoxesAndDialogs, TheKeyboardComesBackToTheWindowAfterTheOpenDialog) {
   TempFile file(TypicalSavefile().Build());
   MessageRecorder messages;
