@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/captions.h"
 #include "ui/core_text.h"
 #include "ui/placement.h"
 
@@ -64,8 +65,9 @@ QMessageBox* CreateMessageBox(const tovarin::Message& message, QWidget* parent) 
   for (tovarin::Button b : kButtonOrder) {
     if (!(buttons & b)) continue;
     // One role for all of them keeps the buttons in their fixed order on every platform.
-    QPushButton* button = box->addButton(QString::fromLatin1(tovarin::ButtonCaption(b)), QMessageBox::ActionRole);
-    button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(tovarin::ButtonCaption(b)).remove(u'&'));
+    const QString caption = QString::fromLatin1(tovarin::ButtonCaption(b));
+    QPushButton* button = box->addButton(caption, QMessageBox::ActionRole);
+    button->setObjectName(QStringLiteral("Button") + WithoutAccelerators(caption));
     button->setProperty(kButtonProperty, static_cast<unsigned>(b));
     if (b == enter) box->setDefaultButton(button);
     if (b == escape) box->setEscapeButton(button);

@@ -7,16 +7,20 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <unistd.h>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/credits_dialog.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
@@ -191,6 +195,37 @@ TEST(BoxesAndDialogs, TheMainWindowIsCentredWhenFirstShownThenStaysWhereThePlaye
   QCoreApplication::processEvents();
   EXPECT_EQ(window.pos(), put);
   EXPECT_EQ(infoDialogs, QStringList({"TFormAbout"}));  // the greeting, once
+}
+
+TEST(BoxesAndDialogs, TextIsBlackInTheWindowAndTheInfoDialogsWhateverTheDesktopsColours) {
+  // A dark desktop: light text everywhere.
+  const QPalette desktop = QApplication::palette();
+  QPalette dark = desktop;
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(role, Qt::white);
+  }
+  QApplication::setPalette(dark);
+
+  QStringList infoDialogs;
+  TFormMain window(QStringList(), RealBoxes(&infoDialogs));
+  TFormAbout about(nullptr, AboutServices{nullptr, [] { return std::unique_ptr<MidiPlayer>(); }});
+  TFormCredits credits;
+  const struct {
+    const QWidget* widget;
+    QPalette::ColorRole role;
+  } cases[] = {
+      {window.findChild<QLabel*>(QStringLiteral("StatusPanel0")), QPalette::WindowText},
+      {window.findChild<SpinEdit*>(QStringLiteral("SpinEditLevel")), QPalette::Text},
+      {window.findChild<QToolButton*>(QStringLiteral("SpeedButtonOpen")), QPalette::ButtonText},
+      {about.findChild<QLabel*>(QStringLiteral("LabelDescription")), QPalette::WindowText},
+      {credits.findChild<QPlainTextEdit*>(QStringLiteral("MemoCredits")), QPalette::Text},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.widget);
+    SCOPED_TRACE(c.widget->objectName().toStdString());
+    EXPECT_EQ(c.widget->palette().color(c.role), QColor(Qt::black));
+  }
+  QApplication::setPalette(desktop);
 }
 
 TEST(BoxesAndDialogs, TheKeyboardComesBackToTheWindowAfterTheOpenDialog) {
