@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-// Savefiles for the benchmarks, built with the test fixtures.
+// Savefiles for the benchmarks, built with the test kit.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin::bench {
 
@@ -22,7 +22,7 @@ inline std::vector<std::uint8_t> TypicalSavefileOfSize(std::int64_t size) {
 inline std::vector<std::uint8_t> SavefileWithTablesNearEnd(std::int64_t size) {
   test::SavefileBuilder builder = test::TypicalSavefile();
   // Blank the typical tables, which all lie past the fixed blocks (those end before 34200).
-  const std::vector<std::uint8_t> blank(200000 - 36000, 0);
+  const std::vector<std::uint8_t> blank(static_cast<std::size_t>(test::typical::kSize) - 36000, 0);
   builder.Bytes(36000, blank);
   builder.Data().resize(static_cast<std::size_t>(size));
   const std::int64_t skills = size - 20000;

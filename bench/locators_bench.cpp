@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "savefile/equipment.h"
 #include "savefile/file_device.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
 #include "savefile/state.h"
 #include "savefile/tables.h"
-#include "bench/bench_files.h"
-#include "tests/fixtures.h"
+#include "tests/testing/savefile_builder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/round_trip.h"
+#include "tests/testing/round_trip.h"
 
 // The saves back the file up first: into a folder of the fuzzer's own, never a real home folder.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "savefile/equipment.h"
-#include "tests/fixtures.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace {
 
@@ -19,9 +19,8 @@ using tovarin::ItemField;
 using tovarin::test::ItemSpec;
 using tovarin::test::SavefileBuilder;
 
-constexpr std::int64_t kEquipmentOffset = 40000;
-constexpr std::int64_t kSkillsOffset = 45518;
-constexpr std::int64_t kWeaponSkillsOffset = 95000;
+// The demo's tables lie where the typical savefile of the tests has them.
+namespace typical = tovarin::test::typical;
 constexpr std::int32_t kTurnCounter = 48213;
 
 // One carried item: what the builder writes, and the further fields its page shows.
@@ -61,7 +60,7 @@ std::vector<DemoItem> Items() {
 }
 
 SavefileBuilder DemoSavefile() {
-  SavefileBuilder b(200000);
+  SavefileBuilder b(static_cast<std::size_t>(typical::kSize));
   b.Name("Demo");
 
   tovarin::ElapsedTimeBlock time;
@@ -96,25 +95,25 @@ SavefileBuilder DemoSavefile() {
   const std::vector<DemoItem> items = Items();
   std::vector<ItemSpec> records;
   for (const DemoItem& item : items) records.push_back(item.carried);
-  b.Equipment(kEquipmentOffset, kTurnCounter, records);
+  b.Equipment(typical::kEquipment, kTurnCounter, records);
   for (std::size_t k = 0; k < items.size(); ++k) {
-    const std::int64_t record = kEquipmentOffset + static_cast<std::int64_t>(k) * tovarin::kItemRecordSize;
+    const std::int64_t record = typical::kEquipment + static_cast<std::int64_t>(k) * tovarin::kItemRecordSize;
     for (const auto& [field, value] : items[k].fields) b.Int32(record + static_cast<int>(field), value);
   }
 
   // Skills by number: Alertness, Athletics, Climbing, Dodge, Find Weakness, Healing, Literacy,
   // Metallurgy, Mining, Smithing, Tactics.
-  b.Skills(kSkillsOffset, {{1, 34}, {4, 61}, {7, 18}, {14, 77}, {15, 25}, {22, 12}, {26, 50}, {27, 44}, {28, 90},
+  b.Skills(typical::kSkills, {{1, 34}, {4, 61}, {7, 18}, {14, 77}, {15, 25}, {22, 12}, {26, 50}, {27, 44}, {28, 90},
                            {33, 66}, {37, 29}});
   const std::vector<std::pair<int, int>> spells = {{0, 3}, {5, 1}, {12, 2}, {20, 4}, {30, 1}, {37, 6}, {44, 2}};
   for (const auto& [number, casts] : spells) {
-    b.SpellEntryAt(kSkillsOffset, number, 250 * casts, static_cast<std::int16_t>(20 + 15 * casts));
+    b.SpellEntryAt(typical::kSkills, number, 250 * casts, static_cast<std::int16_t>(20 + 15 * casts));
   }
-  b.WeaponSkills(kWeaponSkillsOffset, 0, {4, 7, 2, 0, 11, 0, 3, 0, 1, 0, 0, 5});
+  b.WeaponSkills(typical::kWeaponSkills, 0, {4, 7, 2, 0, 11, 0, 3, 0, 1, 0, 0, 5});
   for (int entry = 2; entry < 20; ++entry) {
     const auto& row = tovarin::kThresholdRows[static_cast<std::size_t>(1 + entry % 7)];
     for (int k = 0; k < 6; ++k) {
-      const std::int64_t at = kWeaponSkillsOffset + entry * tovarin::kWeaponSkillEntrySize + 8 + 4 * k;
+      const std::int64_t at = typical::kWeaponSkills + entry * tovarin::kWeaponSkillEntrySize + 8 + 4 * k;
       b.Int32(at, row[static_cast<std::size_t>(k)]);
     }
   }

@@ -38,7 +38,8 @@
 #include "dialogs/about_dialog.h"
 #include "ui/font.h"
 #include "editor/main_window.h"
-#include "tests/fixtures.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace {
 

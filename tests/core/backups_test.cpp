@@ -13,8 +13,8 @@
 #include <fstream>
 #include <optional>
 
-#include "tests/fixtures.h"
-#include "tests/test_home.h"
+#include "tests/testing/home_folders.h"
+#include "tests/testing/temp_file.h"
 
 namespace tovarin {
 namespace {

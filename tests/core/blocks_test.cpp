@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "savefile/lifecycle.h"
-#include "tests/fixtures.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
 namespace {

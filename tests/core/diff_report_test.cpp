@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "savefile/le.h"
-#include "tests/fixtures.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
 namespace {
@@ -20,11 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using test::SavefileBuilder;
 using test::TempFile;
-
-constexpr std::int64_t kSkills = 45518;
-constexpr std::int64_t kSpells = kSkills - 756;
-constexpr std::int64_t kWeaponSkills = 95000;
-constexpr std::int64_t kEquipment = 40000;
+namespace typical = test::typical;
 
 struct RunResult {
   int exitCode;
@@ -65,12 +62,13 @@ TEST(DiffTest, OneChangedValueOfEachKindIsReportedByItsName) {
        {{"Intrinsics.IntrinsicFlags", {{"a", 1 | 16 | 131072}, {"b", 1 | 16 | 131072 | (1 << 30)}}}}},
       {"an achievement", int32(33444, 1), {{"Achievements.WonGame", {{"a", 0}, {"b", 1}}}}},
       {"a condition", int32(15108, -1), {{"NonIntrinsics.Blessed", {{"a", 20}, {"b", -1}}}}},
-      {"a skill", [](SavefileBuilder& b) { b.Skills(kSkills, {{2, 15}, {5, 41}, {11, 7}, {23, 90}, {40, 3}}); },
+      {"a skill",
+       [](SavefileBuilder& b) { b.Skills(typical::kSkills, {{2, 15}, {5, 41}, {11, 7}, {23, 90}, {40, 3}}); },
        {{"Skills.Backstabbing", {{"a", 40}, {"b", 41}}}}},
-      {"a weapon skill", int32(kWeaponSkills + 6 * 72, 3), {{"WeaponSkills.Whips", {{"a", 2}, {"b", 3}}}}},
-      {"a spell", int32(kSpells + 3 * 16 + 8, 5),
+      {"a weapon skill", int32(typical::kWeaponSkills + 6 * 72, 3), {{"WeaponSkills.Whips", {{"a", 2}, {"b", 3}}}}},
+      {"a spell", int32(typical::kSpells + 3 * 16 + 8, 5),
        {{"Spells.Light.Knowledge", {{"a", 103}, {"b", 5}}}}},
-      {"an item word", int32(kEquipment + 2 * 152 + 80, 11), {{"Items[2].MeleeAux1", {{"a", 10}, {"b", 11}}}}},
+      {"an item word", int32(typical::kEquipment + 2 * 152 + 80, 11), {{"Items[2].MeleeAux1", {{"a", 10}, {"b", 11}}}}},
   };
   const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();
   for (const Case& c : cases) {
@@ -88,7 +86,7 @@ TEST(DiffTest, ItemsOnlyOneFileHasAreListedWholeAndMissingPartsByName) {
   std::vector<test::ItemSpec> items(18);
   items[17].ObjectCode = 0x16E;
   items[17].CustomName = "Zap";
-  more.Equipment(kEquipment, 123, items);
+  more.Equipment(typical::kEquipment, typical::kTurnCounter, items);
   const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();
   TempFile a(original), b(more.Build());
   const Json diff = Json::parse(RunInspect({"--diff", a.Path(), b.Path()}).out);

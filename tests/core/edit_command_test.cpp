@@ -18,19 +18,17 @@
 #include "savefile/backups.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
-#include "savefile/le.h"
-#include "tests/fixtures.h"
+#include "tests/testing/saved_bytes.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using test::Int32At;
 using test::TempFile;
-
-constexpr std::int64_t kSkills = 45518;
-constexpr std::int64_t kSpells = kSkills - 756;
-constexpr std::int64_t kWeaponSkills = 95000;
-constexpr std::int64_t kEquipment = 40000;
+namespace typical = test::typical;
 
 struct RunResult {
   int exitCode;
@@ -41,10 +39,6 @@ RunResult RunEdit(const std::vector<std::string>& arguments) {
   std::ostringstream out, err;
   const int code = edit::Run(arguments, out, err);
   return {code, out.str(), err.str()};
-}
-
-std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset) {
-  return GetI32(bytes.data() + offset);
 }
 
 Json Inspect(const std::string& path) { return inspect::InspectSavefile(path).Document; }
@@ -96,22 +90,23 @@ TEST(EditCommandTest, EveryKindOfNameLandsInItsFieldAndNothingElseChanges) {
       {{"Intrinsics.Doomed=1"}, {{33384, 4}}, "/blocks/Intrinsics/IntrinsicFlags", (1 | 16 | 131072 | 512)},
       {{"Intrinsics.FireResistant=0"}, {{33384, 4}}, "/blocks/Intrinsics/IntrinsicFlags", (16 | 131072)},
       {{"Corruption.Apish=1"}, {{33872, 4}}, "/blocks/CorruptionEffects/CorruptionFlags", (2 | 65536 | 131072)},
-      {{"Skills.Alchemy=5"}, {{kSkills, 820}}, "/skills/0/value", 5},
-      {{"Skills.Archery=15"}, {{kSkills, 820}}, "/skills/3/value", 15},
-      {{"Skills.Appraising=0"}, {{kSkills, 820}}, "/skills/2/present", false},
-      {{"WeaponSkills.Swords=10"}, {{kWeaponSkills + 4 * 72, 8}}, "/weapon_skills/4/level", 10},
-      {{"WeaponSkills.Unarmed fighting=5"}, {{kWeaponSkills, 8}}, "/weapon_skills/0/level", 5},
-      {{"Spells.Web.Knowledge=100"}, {{kSpells + 36 * 16 + 8, 4}}, "/spells/36/knowledge", 100},
-      {{"Spells[0].Effectivity=77"}, {{kSpells + 12, 2}}, "/spells/0/effectivity", 77},
-      {{"Items[6].Instances=7"}, {{kEquipment + 6 * 152 + 116, 4}}, "/equipment/6/Instances", 7},
-      {{"Items[0].CustomName=Foe Hewer"}, {{kEquipment + 32, 32}}, "/equipment/0/CustomName", "Foe Hewer"},
-      {{"Items[5].Charge=12"}, {{kEquipment + 5 * 152 + 104, 4}}, "/equipment/5/Charge", 12},
-      {{"Items[3].Subtype=Web"}, {{kEquipment + 3 * 152 + 108, 4}}, "/equipment/3/Subtype", 36},
-      {{"Items[4].Subtype=goblin"}, {{kEquipment + 4 * 152 + 108, 4}}, "/equipment/4/Subtype", 0},
-      {{"Items[2].Subtype=Mana"}, {{kEquipment + 2 * 152 + 108, 4}}, "/equipment/2/Subtype", 7},
-      {{"Items[1].BlessingState=blessed"}, {{kEquipment + 152 + 28, 4}}, "/equipment/1/BlessingState", 2},
-      {{"Items[1].Rusty=1"}, {{kEquipment + 152 + 120, 4}}, "/equipment/1/Rusty", 1},
-      {{"Items[8].PVModifier=-2147483648"}, {{kEquipment + 8 * 152 + 64, 4}}, "/equipment/8/PVModifier", -2147483647},
+      {{"Skills.Alchemy=5"}, {{typical::kSkills, 820}}, "/skills/0/value", 5},
+      {{"Skills.Archery=15"}, {{typical::kSkills, 820}}, "/skills/3/value", 15},
+      {{"Skills.Appraising=0"}, {{typical::kSkills, 820}}, "/skills/2/present", false},
+      {{"WeaponSkills.Swords=10"}, {{typical::kWeaponSkills + 4 * 72, 8}}, "/weapon_skills/4/level", 10},
+      {{"WeaponSkills.Unarmed fighting=5"}, {{typical::kWeaponSkills, 8}}, "/weapon_skills/0/level", 5},
+      {{"Spells.Web.Knowledge=100"}, {{typical::kSpells + 36 * 16 + 8, 4}}, "/spells/36/knowledge", 100},
+      {{"Spells[0].Effectivity=77"}, {{typical::kSpells + 12, 2}}, "/spells/0/effectivity", 77},
+      {{"Items[6].Instances=7"}, {{typical::kEquipment + 6 * 152 + 116, 4}}, "/equipment/6/Instances", 7},
+      {{"Items[0].CustomName=Foe Hewer"}, {{typical::kEquipment + 32, 32}}, "/equipment/0/CustomName", "Foe Hewer"},
+      {{"Items[5].Charge=12"}, {{typical::kEquipment + 5 * 152 + 104, 4}}, "/equipment/5/Charge", 12},
+      {{"Items[3].Subtype=Web"}, {{typical::kEquipment + 3 * 152 + 108, 4}}, "/equipment/3/Subtype", 36},
+      {{"Items[4].Subtype=goblin"}, {{typical::kEquipment + 4 * 152 + 108, 4}}, "/equipment/4/Subtype", 0},
+      {{"Items[2].Subtype=Mana"}, {{typical::kEquipment + 2 * 152 + 108, 4}}, "/equipment/2/Subtype", 7},
+      {{"Items[1].BlessingState=blessed"}, {{typical::kEquipment + 152 + 28, 4}}, "/equipment/1/BlessingState", 2},
+      {{"Items[1].Rusty=1"}, {{typical::kEquipment + 152 + 120, 4}}, "/equipment/1/Rusty", 1},
+      {{"Items[8].PVModifier=-2147483648"}, {{typical::kEquipment + 8 * 152 + 64, 4}}, "/equipment/8/PVModifier",
+       -2147483647},
   };
   const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();
   for (const Case& c : cases) {

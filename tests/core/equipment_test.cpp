@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "savefile/le.h"
-#include "tests/fixtures.h"
+#include "tests/testing/savefile_builder.h"
 
 namespace tovarin {
 namespace {

@@ -11,7 +11,7 @@
 #include <future>
 #include <utility>
 
-#include "tests/fixtures.h"
+#include "tests/testing/temp_file.h"
 
 namespace tovarin {
 namespace {

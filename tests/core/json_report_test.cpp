@@ -12,7 +12,8 @@
 
 #include "savefile/backups.h"
 #include "savefile/messages.h"
-#include "tests/fixtures.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using test::SavefileBuilder;
 using test::TempFile;
+namespace typical = test::typical;
 
 struct RunResult {
   int exitCode;
@@ -83,16 +85,16 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
   corruption.CorruptionFlags = 0x20003u;
   builder.Put(intrinsics).Put(corruption);
   // Compact as stored: skills 3 and 7 in slots 0 and 1.
-  builder.Skills(45518, {{3, 12}, {7, 200}});
-  builder.SpellEntryAt(45518, 0x2C, 50000, -3);
-  builder.WeaponSkills(95000, 0, {3});
+  builder.Skills(typical::kSkills, {{3, 12}, {7, 200}});
+  builder.SpellEntryAt(typical::kSkills, 0x2C, 50000, -3);
+  builder.WeaponSkills(typical::kWeaponSkills, 0, {3});
   test::ItemSpec ring;
   ring.ObjectCode = 0x22B;  // ring of speed
   ring.ModifierOrTimesRead = -2;
   test::ItemSpec unknown;
   unknown.ObjectCode = 691;
   unknown.CustomName = "\xE9p\xE9" "e";
-  builder.Equipment(40000, 123, {test::ItemSpec{}, ring, unknown});
+  builder.Equipment(typical::kEquipment, typical::kTurnCounter, {test::ItemSpec{}, ring, unknown});
   TempFile file(builder.Build(), "\xC3\x85sa's save.svg");
 
   const RunResult r = RunInspect({file.Path()});
@@ -234,7 +236,7 @@ TEST(InspectTest, FileThatIsNoSavefileExitsWithItsMessage) {
 TEST(InspectTest, MissingSkillsTableLeavesOutWhatDependsOnIt) {
   SavefileBuilder builder = test::TypicalSavefile();
   const std::uint8_t noMark[] = {0x00, 0x00};
-  builder.Bytes(45518 + 820, noMark);  // slot 41 no longer starts A0 01
+  builder.Bytes(typical::kSkills + 820, noMark);  // slot 41 no longer starts A0 01
   TempFile file(builder.Build());
 
   const RunResult r = RunInspect({file.Path()});

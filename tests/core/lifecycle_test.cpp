@@ -14,7 +14,9 @@
 #include "savefile/equipment.h"
 #include "savefile/le.h"
 #include "savefile/tables.h"
-#include "tests/fixtures.h"
+#include "tests/testing/lifecycle_session.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
 namespace {
@@ -22,11 +24,7 @@ namespace {
 using test::SavefileBuilder;
 using test::TempFile;
 using test::TypicalSavefile;
-
-constexpr std::int64_t kSkills = 45518;
-constexpr std::int64_t kSpells = 44762;
-constexpr std::int64_t kWeaponSkills = 95000;
-constexpr std::int64_t kEquipment = 40000;
+namespace typical = test::typical;
 
 // Window steps that remember the order they were taken in.
 class RecordingWindow : public NullWindowSteps {
@@ -122,11 +120,11 @@ TEST(Lifecycle, TypicalSavefileLoadsEverythingWithoutMessages) {
     EXPECT_TRUE(s.state.Loaded(static_cast<DataPart>(k))) << DataPartName(static_cast<DataPart>(k));
   }
   EXPECT_EQ(s.state.CharacterName(), "Ab");
-  EXPECT_EQ(s.state.SkillsOffset, kSkills);
-  EXPECT_EQ(s.state.SpellsOffset, kSpells);
-  EXPECT_EQ(s.state.WeaponSkillsOffset, kWeaponSkills);
-  EXPECT_EQ(s.state.EquipmentOffset, kEquipment);
-  EXPECT_EQ(s.state.EquipmentCount, 17);
+  EXPECT_EQ(s.state.SkillsOffset, typical::kSkills);
+  EXPECT_EQ(s.state.SpellsOffset, typical::kSpells);
+  EXPECT_EQ(s.state.WeaponSkillsOffset, typical::kWeaponSkills);
+  EXPECT_EQ(s.state.EquipmentOffset, typical::kEquipment);
+  EXPECT_EQ(s.state.EquipmentCount, typical::kItemCount);
   EXPECT_EQ(s.state.TurnCounter, 123);
   EXPECT_EQ(s.state.SkillsTable.size(), 840u);
   EXPECT_EQ(s.state.WeaponSkillsTable.size(), 1440u);
@@ -251,31 +249,31 @@ TEST(Lifecycle, MessagesOfOneLoadComeInOrder) {
   const Case cases[] = {
       {"no Skills, no Weapon Skills",
        [](SavefileBuilder& b) {
-         b.Int32(kSkills + 818, 0);
-         b.Int32(kWeaponSkills + 8 + 4, 0);
+         b.Int32(typical::kSkills + 818, 0);
+         b.Int32(typical::kWeaponSkills + 8 + 4, 0);
        },
        {},
        {texts::SkillsNotFound(), texts::WeaponSkillsNotFound(), texts::SpellsNotFound(), texts::PartNotLoaded()}},
-      {"no Skills and no Background: no Spells message", [](SavefileBuilder& b) { b.Int32(kSkills + 818, 0); },
+      {"no Skills and no Background: no Spells message", [](SavefileBuilder& b) { b.Int32(typical::kSkills + 818, 0); },
        [](FaultyDevice& d) { d.FailSeekAt.insert(33404); }, {texts::SkillsNotFound(), texts::PartNotLoaded()}},
       {"only the Spells table missing: no summary", nullptr, [](FaultyDevice& d) { d.FailSeekAt.insert(33404); }, {}},
       {"too few turns, no Weapon Skills",
        [](SavefileBuilder& b) {
          b.TurnCounter(2);
-         b.Int32(kWeaponSkills + 8 + 4, 0);
+         b.Int32(typical::kWeaponSkills + 8 + 4, 0);
        },
        {},
        {texts::WeaponSkillsNotFound(), texts::EquipmentTooFewTurns(), texts::PartNotLoaded()}},
       {"never three stamps in a row",
        [](SavefileBuilder& b) {
-         for (int k = 2; k < 17; k += 3) b.Int32(kEquipment + k * 152 + 140, 0);
+         for (int k = 2; k < typical::kItemCount; k += 3) b.Int32(typical::kEquipment + k * 152 + 140, 0);
        },
        {},
        {texts::EquipmentNotFound(), texts::PartNotLoaded()}},
       {"Skills located but not readable: Spells still load, Equipment is not tried", nullptr,
-       [](FaultyDevice& d) { d.FailSeekAt.insert(kSkills); }, {texts::PartNotLoaded()}},
-      {"no memory for the Weapon Skills table", nullptr, [](FaultyDevice& d) { d.ThrowOnReadAt = kWeaponSkills; },
-       {texts::PartNotLoaded()}},
+       [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills); }, {texts::PartNotLoaded()}},
+      {"no memory for the Weapon Skills table", nullptr,
+       [](FaultyDevice& d) { d.ThrowOnReadAt = typical::kWeaponSkills; }, {texts::PartNotLoaded()}},
   };
   for (const Case& c : cases) {
     SavefileBuilder b = TypicalSavefile();
@@ -289,16 +287,16 @@ TEST(Lifecycle, MessagesOfOneLoadComeInOrder) {
 
   // The last two cases in detail.
   Session unreadable;
-  LoadDevice(unreadable, TypicalSavefile().Build(), [](FaultyDevice& d) { d.FailSeekAt.insert(kSkills); });
+  LoadDevice(unreadable, TypicalSavefile().Build(), [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills); });
   EXPECT_FALSE(unreadable.state.SkillsLoaded);
   EXPECT_TRUE(unreadable.state.SkillsTable.empty());
-  EXPECT_EQ(unreadable.state.SkillsOffset, kSkills);
+  EXPECT_EQ(unreadable.state.SkillsOffset, typical::kSkills);
   EXPECT_TRUE(unreadable.state.SpellsLoaded);
   EXPECT_FALSE(unreadable.state.EquipmentLoaded);
   EXPECT_TRUE(unreadable.state.WeaponSkillsLoaded);
 
   Session noMemory;
-  LoadDevice(noMemory, TypicalSavefile().Build(), [](FaultyDevice& d) { d.ThrowOnReadAt = kWeaponSkills; });
+  LoadDevice(noMemory, TypicalSavefile().Build(), [](FaultyDevice& d) { d.ThrowOnReadAt = typical::kWeaponSkills; });
   EXPECT_FALSE(noMemory.state.WeaponSkillsLoaded);
   EXPECT_TRUE(noMemory.state.WeaponSkillsTable.empty());
   EXPECT_TRUE(noMemory.state.SpellsLoaded);
@@ -308,7 +306,7 @@ TEST(Lifecycle, MessagesOfOneLoadComeInOrder) {
 TEST(Lifecycle, TooManyItemsLeaveTheEquipmentUnloaded) {
   SavefileBuilder b = TypicalSavefile();
   // 423 items reach over where the other tables were; they move out of the way.
-  b.Equipment(kEquipment, 123, std::vector<test::ItemSpec>(423));
+  b.Equipment(typical::kEquipment, typical::kTurnCounter, std::vector<test::ItemSpec>(423));
   b.Skills(110000, {{1, 1}});
   b.WeaponSkills(120000);
   Session s;
@@ -338,10 +336,10 @@ std::vector<bool> WrittenRegions(std::size_t size, std::int32_t equipmentCount) 
   pieces(CorruptionEffectsBlock{});
   pieces(AchievementsBlock{});
   pieces(ExplorationBlock{});
-  mark(kSkills, 840);
-  mark(kSpells, 768);
-  mark(kWeaponSkills, 1440);
-  mark(kEquipment, 152 * equipmentCount);
+  mark(typical::kSkills, 840);
+  mark(typical::kSpells, 768);
+  mark(typical::kWeaponSkills, 1440);
+  mark(typical::kEquipment, 152 * equipmentCount);
   return written;
 }
 
@@ -382,7 +380,7 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
 
   const auto saved = file.Read();
   ASSERT_EQ(saved.size(), original.size());
-  const auto written = WrittenRegions(original.size(), 17);
+  const auto written = WrittenRegions(original.size(), typical::kItemCount);
   for (std::size_t k = 0; k < saved.size(); ++k) {
     if (!written[k]) {
       ASSERT_EQ(saved[k], original[k]) << "byte " << k;
@@ -390,18 +388,22 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
   }
   // The tables are in the file as they are in memory; the 12 bytes the Spells table shares with
   // the Skills table come from the Skills table.
-  EXPECT_TRUE(std::equal(s.state.SkillsTable.begin(), s.state.SkillsTable.end(), saved.begin() + kSkills));
-  EXPECT_TRUE(std::equal(s.state.SpellsTable.begin(), s.state.SpellsTable.begin() + 756, saved.begin() + kSpells));
-  EXPECT_FALSE(std::equal(s.state.SpellsTable.begin() + 756, s.state.SpellsTable.end(), saved.begin() + kSkills));
-  EXPECT_TRUE(std::equal(s.state.WeaponSkillsTable.begin(), s.state.WeaponSkillsTable.end(), saved.begin() + kWeaponSkills));
-  EXPECT_TRUE(std::equal(s.state.EquipmentTable.begin(), s.state.EquipmentTable.end(), saved.begin() + kEquipment));
+  EXPECT_TRUE(std::equal(s.state.SkillsTable.begin(), s.state.SkillsTable.end(), saved.begin() + typical::kSkills));
+  EXPECT_TRUE(
+      std::equal(s.state.SpellsTable.begin(), s.state.SpellsTable.begin() + 756, saved.begin() + typical::kSpells));
+  EXPECT_FALSE(
+      std::equal(s.state.SpellsTable.begin() + 756, s.state.SpellsTable.end(), saved.begin() + typical::kSkills));
+  EXPECT_TRUE(std::equal(s.state.WeaponSkillsTable.begin(), s.state.WeaponSkillsTable.end(),
+                         saved.begin() + typical::kWeaponSkills));
+  EXPECT_TRUE(
+      std::equal(s.state.EquipmentTable.begin(), s.state.EquipmentTable.end(), saved.begin() + typical::kEquipment));
   EXPECT_EQ(GetI32(saved.data() + 14816), s.state.Stats.Level);
   EXPECT_EQ(GetI32(saved.data() + 14728), s.state.Exploration.CheatDeathCount);
   EXPECT_EQ(GetI32(saved.data() + 34124), s.state.Achievements.ParagonOfOrder);
 
   // Nothing is read again: the state keeps what was saved.
   EXPECT_TRUE(s.state.SkillsLoaded);
-  EXPECT_EQ(s.state.EquipmentCount, 17);
+  EXPECT_EQ(s.state.EquipmentCount, typical::kItemCount);
 }
 
 // A table writes back only the bytes that differ from what the file held for it: as read, then
@@ -429,9 +431,11 @@ TEST(Lifecycle, TablesWriteOnlyTheBytesChangedSinceTheLastSave) {
   Item(s.state.EquipmentTable, 2).Set(ItemField::Instances, 300);    // was 1: two bytes change
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  EXPECT_EQ(tableWrites(), (Writes{{kWeaponSkills + 3 * 72, 1}, {kSpells + 4 * 16 + 8, 1}, {kSkills + 16, 1},
-                                   {kEquipment + 2 * 152 + 116, 2}}));
-  EXPECT_EQ(GetI32(device.Bytes().data() + kEquipment + 2 * 152 + 116), 300);
+  EXPECT_EQ(tableWrites(), (Writes{{typical::kWeaponSkills + 3 * 72, 1},
+                                   {typical::kSpells + 4 * 16 + 8, 1},
+                                   {typical::kSkills + 16, 1},
+                                   {typical::kEquipment + 2 * 152 + 116, 2}}));
+  EXPECT_EQ(GetI32(device.Bytes().data() + typical::kEquipment + 2 * 152 + 116), 300);
 
   // Saved once, written once.
   s.lifecycle.SaveFile();
@@ -444,8 +448,8 @@ TEST(Lifecycle, TablesWriteOnlyTheBytesChangedSinceTheLastSave) {
   EXPECT_EQ(s.messages.Messages.size(), 1u);
   device.WriteBudget = std::int64_t{1} << 40;
   s.lifecycle.SaveFile();
-  EXPECT_EQ(tableWrites(), (Writes{{kSkills + 16, 1}}));
-  EXPECT_EQ(device.Bytes()[kSkills + 16], 98);
+  EXPECT_EQ(tableWrites(), (Writes{{typical::kSkills + 16, 1}}));
+  EXPECT_EQ(device.Bytes()[typical::kSkills + 16], 98);
 }
 
 // The last 12 bytes of the Spells table are the first 12 of the Skills table: while the Skills
@@ -467,7 +471,7 @@ TEST(Lifecycle, TheBytesSpellsShareWithSkillsHoldTheSkillsTablesCopy) {
     SCOPED_TRACE(c.what);
     Session s;
     FaultyDevice& device = LoadDevice(s, TypicalSavefile().Build(), [&](FaultyDevice& d) {
-      if (!c.skillsReadable) d.FailSeekAt.insert(kSkills);
+      if (!c.skillsReadable) d.FailSeekAt.insert(typical::kSkills);
     });
     ASSERT_EQ(s.state.SkillsLoaded, c.skillsReadable);
     ASSERT_TRUE(s.state.SpellsLoaded);
@@ -476,7 +480,7 @@ TEST(Lifecycle, TheBytesSpellsShareWithSkillsHoldTheSkillsTablesCopy) {
     s.lifecycle.SaveFile();
     const auto& owner = c.skillsReadable ? s.state.SkillsTable : s.state.SpellsTable;
     const auto first = owner.begin() + (c.skillsReadable ? 0 : 756);
-    EXPECT_TRUE(std::equal(first, first + 12, device.Bytes().begin() + kSkills));
+    EXPECT_TRUE(std::equal(first, first + 12, device.Bytes().begin() + typical::kSkills));
   }
 }
 
@@ -488,7 +492,8 @@ TEST(Lifecycle, FailedWritesAreReportedAndEverythingElseIsStillWritten) {
   const Case cases[] = {
       {"device fails after 100 bytes", [](FaultyDevice& d) { d.WriteBudget = 100; }},
       // The Skills table writes only its changed byte, slot 0's value.
-      {"seek to the Skills table's changed byte fails", [](FaultyDevice& d) { d.FailSeekAt.insert(kSkills + 16); }},
+      {"seek to the Skills table's changed byte fails",
+       [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills + 16); }},
       {"sync fails", [](FaultyDevice& d) { d.SyncWorks = false; }},
   };
   for (std::size_t index = 0; index < std::size(cases); ++index) {
@@ -506,7 +511,7 @@ TEST(Lifecycle, FailedWritesAreReportedAndEverythingElseIsStillWritten) {
     // The edits stay in memory for another try.
     EXPECT_EQ(s.state.Stats.Level, 33) << c.what;
     EXPECT_TRUE(s.state.IsOpen());
-    EXPECT_EQ(device.Bytes().size(), 200000u);
+    EXPECT_EQ(device.Bytes().size(), static_cast<std::size_t>(typical::kSize));
     if (index != 0) {
       // Everything that could be written was written, the last block included.
       EXPECT_EQ(GetI32(device.Bytes().data() + 14816), 33) << c.what;
@@ -520,7 +525,7 @@ TEST(Lifecycle, FailedWritesAreReportedAndEverythingElseIsStillWritten) {
     s.lifecycle.SaveFile();
     EXPECT_TRUE(s.messages.Messages.empty()) << c.what;
     EXPECT_EQ(GetI32(device.Bytes().data() + 14816), 33) << c.what;
-    EXPECT_EQ(device.Bytes()[kSkills + 16], 99) << c.what;
+    EXPECT_EQ(device.Bytes()[typical::kSkills + 16], 99) << c.what;
   }
   SavefileState none;
   EXPECT_FALSE(WriteAll(none));
@@ -592,7 +597,7 @@ TEST(Lifecycle, ReloadDiscardsEditsAndReadsTheFileAgain) {
   // Another program rewrote the file meanwhile: the Weapon Skills table is gone and the name changed.
   {
     std::fstream out(file.Path(), std::ios::in | std::ios::out | std::ios::binary);
-    out.seekp(kWeaponSkills + 8 + 4);
+    out.seekp(typical::kWeaponSkills + 8 + 4);
     out.write("\0\0\0\0", 4);
     out.seekp(4);
     out.write("Cd", 2);

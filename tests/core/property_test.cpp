@@ -13,9 +13,9 @@
 #include <random>
 #include <string_view>
 
-#include "fuzz/round_trip.h"
 #include "savefile/le.h"
-#include "tests/fixtures.h"
+#include "tests/testing/round_trip.h"
+#include "tests/testing/savefile_builder.h"
 
 namespace tovarin {
 namespace {

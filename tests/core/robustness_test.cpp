@@ -24,7 +24,9 @@
 #include "savefile/le.h"
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
-#include "tests/fixtures.h"
+#include "tests/testing/lifecycle_session.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
 namespace {
@@ -32,9 +34,8 @@ namespace {
 using test::SavefileBuilder;
 using test::TempFile;
 using test::TypicalSavefile;
+namespace typical = test::typical;
 
-constexpr std::int64_t kSkills = 45518;
-constexpr std::int64_t kEquipment = 40000;
 constexpr std::int64_t kHpOffset = 14736;
 constexpr std::int64_t kTwoGiB = std::int64_t{1} << 31;
 
@@ -273,7 +274,6 @@ std::vector<std::uint8_t> WeaponSkillsMarks(int row) {
 // one, does so only once.
 TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
   const std::int64_t largest = kLargestOffset;  // 2147483647
-  constexpr std::int64_t kEarlyWeaponSkills = 95000;
   struct Case {
     const char* what;
     std::int64_t skillsX;  // where FF 00 A0 01 starts
@@ -291,18 +291,18 @@ TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
     SCOPED_TRACE(c.what);
     auto owned = std::make_unique<HugeDevice>(std::int64_t{3} << 30);
     HugeDevice& device = *owned;
-    const auto typical = TypicalSavefile().Build();
+    const auto typicalBytes = TypicalSavefile().Build();
     // The fixed blocks and turn counter of the typical savefile, nothing else below 2 GiB but,
     // unless the case places its own near the bound, the Weapon Skills table.
-    device.Place(0, std::vector<std::uint8_t>(typical.begin(), typical.begin() + 34200));
-    std::int64_t weaponSkills = kEarlyWeaponSkills;
+    device.Place(0, std::vector<std::uint8_t>(typicalBytes.begin(), typicalBytes.begin() + 34200));
+    std::int64_t weaponSkills = typical::kWeaponSkills;
     if (c.weaponSkillsAtTheBound) {
       device.Place(largest, WeaponSkillsMarks(1));
       device.Place(largest + 96, WeaponSkillsMarks(0));
       weaponSkills = largest - 8;
     } else {
-      device.Place(kEarlyWeaponSkills, std::vector<std::uint8_t>(typical.begin() + kEarlyWeaponSkills,
-                                                                 typical.begin() + kEarlyWeaponSkills + 1440));
+      device.Place(typical::kWeaponSkills, std::vector<std::uint8_t>(typicalBytes.begin() + typical::kWeaponSkills,
+                                                                 typicalBytes.begin() + typical::kWeaponSkills + 1440));
     }
     device.Place(c.skillsX - 20, SkillsMarks());
     // Five items whose stamps lie in a window that starts below the Skills table.
@@ -352,8 +352,8 @@ TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
 // A real file of a little over 2 GiB, sparse, so it costs no disk: its tables lie early and are
 // found at once; the bytes beyond 2 GiB are neither read as tables nor written.
 TEST(Robustness, SavefileLargerThanTwoGiB) {
-  const auto typical = TypicalSavefile().Build();
-  TempFile file(typical);
+  const auto typicalBytes = TypicalSavefile().Build();
+  TempFile file(typicalBytes);
   const std::int64_t size = kTwoGiB + 4096;
   if (::truncate(file.Path().c_str(), size) != 0) GTEST_SKIP() << "no room for a sparse file of 2 GiB";
   {
@@ -371,7 +371,7 @@ TEST(Robustness, SavefileLargerThanTwoGiB) {
   ASSERT_TRUE(s.state.IsOpen());
   EXPECT_TRUE(s.messages.Messages.empty());
   EXPECT_TRUE(s.state.EquipmentLoaded);
-  EXPECT_EQ(s.state.SkillsOffset, kSkills);
+  EXPECT_EQ(s.state.SkillsOffset, typical::kSkills);
 
   // Positions beyond 2 GiB work both ways; a write never lengthens the file.
   FileDevice& device = *s.state.File;
@@ -393,12 +393,12 @@ TEST(Robustness, SavefileLargerThanTwoGiB) {
   EXPECT_EQ(FileSize(file.Path()), size);
   const int fd = ::open(file.Path().c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
-  std::vector<std::uint8_t> head(typical.size());
+  std::vector<std::uint8_t> head(typicalBytes.size());
   ASSERT_EQ(::pread(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
   std::uint8_t tail[4] = {};
   ASSERT_EQ(::pread(fd, tail, 4, size - 4), 4);
   ::close(fd);
-  auto expected = typical;
+  auto expected = typicalBytes;
   PutI32(expected.data() + kHpOffset, 4321);
   EXPECT_EQ(head, expected);
   EXPECT_EQ(std::vector<std::uint8_t>(tail, tail + 4), (std::vector<std::uint8_t>{1, 2, 9, 9}));
@@ -409,8 +409,8 @@ TEST(Robustness, SavefileLargerThanTwoGiB) {
 // not write everything; the edits stay in memory.
 TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
   const auto original = TypicalSavefile().Build();
-  const std::int64_t skillsValue = kSkills + 16;               // slot 0's value
-  const std::int64_t itemCharge = kEquipment + 5 * 152 + 104;  // the wand's charges
+  const std::int64_t skillsValue = typical::kSkills + 16;               // slot 0's value
+  const std::int64_t itemCharge = typical::kEquipment + 5 * 152 + 104;  // the wand's charges
   struct Case {
     const char* what;
     std::int64_t newSize;
@@ -421,7 +421,7 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
       {"only the signature left", 3, true},
       {"cut inside the Stats block's pieces", 14800, true},
       {"cut inside the Equipment table", itemCharge + 2, true},
-      {"cut inside the Skills table", kSkills + 400, true},
+      {"cut inside the Skills table", typical::kSkills + 400, true},
       {"cut one byte short, after the last table", static_cast<std::int64_t>(original.size()) - 1, false},
       {"lengthened", static_cast<std::int64_t>(original.size()) + 5000, false},
   };
@@ -499,10 +499,10 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
   const Case cases[] = {
       // The Skills table was located and is cut before its read; the Weapon Skills search then
       // finds nothing.
-      {"cut inside the Skills table", kSkills, kSkills + 100, false, false, true, false},
+      {"cut inside the Skills table", typical::kSkills, typical::kSkills + 100, false, false, true, false},
       // The Equipment table was located and counted, the other tables read; it is cut before its
       // read, and the save can no longer reach the tables beyond the cut.
-      {"cut inside the Equipment table", kEquipment, kEquipment + 1000, true, true, true, false},
+      {"cut inside the Equipment table", typical::kEquipment, typical::kEquipment + 1000, true, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -535,7 +535,7 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
 // (Age at 33404 here) is not undone by the bytes the table merely read.
 TEST(Robustness, EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
   SavefileBuilder b = TypicalSavefile();
-  b.Equipment(33100, 123, std::vector<test::ItemSpec>(10));  // 33100 to 34620, over the blocks
+  b.Equipment(33100, typical::kTurnCounter, std::vector<test::ItemSpec>(10));  // 33100 to 34620, over the blocks
   TempFile file(b.Build());
   Session s;
   s.lifecycle.FormCreate({file.Path()});
@@ -552,11 +552,10 @@ TEST(Robustness, EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
 // table. An edit on either side of the overlap is saved, whichever table is written later, and a
 // second save changes nothing.
 TEST(Robustness, EditsOfTablesThatOverlapEachOtherAreSaved) {
-  constexpr std::int64_t kSpells = kSkills - 756;
-  constexpr std::int64_t kItems = kSpells - 2 * 152;  // five items, 44458 to 45218
+  constexpr std::int64_t kItems = typical::kSpells - 2 * 152;  // five items, 44458 to 45218
   SavefileBuilder b = TypicalSavefile();
-  b.Bytes(kEquipment, std::vector<std::uint8_t>(17 * 152, 0));  // the typical items go
-  b.Equipment(kItems, 123, std::vector<test::ItemSpec>(5));
+  b.Bytes(typical::kEquipment, std::vector<std::uint8_t>(typical::kItemCount * 152, 0));  // the typical items go
+  b.Equipment(kItems, typical::kTurnCounter, std::vector<test::ItemSpec>(5));
   TempFile file(b.Build());
   Session s;
   s.lifecycle.FormCreate({file.Path()});
@@ -570,7 +569,7 @@ TEST(Robustness, EditsOfTablesThatOverlapEachOtherAreSaved) {
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
   const auto saved = file.Read();
-  EXPECT_EQ(GetI32(saved.data() + kSpells + 10 * 16 + 8), 777);
+  EXPECT_EQ(GetI32(saved.data() + typical::kSpells + 10 * 16 + 8), 777);
   EXPECT_EQ(GetI32(saved.data() + kItems + 4 * 152 + 116), 5);
 
   s.lifecycle.SaveFile();

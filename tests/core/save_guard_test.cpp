@@ -15,8 +15,9 @@
 #include "savefile/le.h"
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
-#include "tests/fixtures.h"
-#include "tests/test_home.h"
+#include "tests/testing/home_folders.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
 namespace {
@@ -24,11 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempFile;
 using test::TypicalSavefile;
+namespace typical = test::typical;
 
 constexpr std::int64_t kLevel = 14816;
 constexpr std::int64_t kHp = 14736;
-constexpr std::int64_t kSkills = 45518;
-constexpr std::int64_t kWeaponSkills = 95000;
 
 // Window steps whose CollectAll stores the player's edits.
 class EditingWindow : public NullWindowSteps {
@@ -132,9 +132,9 @@ struct OtherWrite {
 
 const OtherWrite kOtherWrites[] = {
     {"inside a block", [](const std::string& p) { WriteAsAnotherProgram(p, kHp, {0x39, 0x05, 0, 0}); }},
-    {"inside a table", [](const std::string& p) { WriteAsAnotherProgram(p, kWeaponSkills + 3 * 72, {9}); }},
+    {"inside a table", [](const std::string& p) { WriteAsAnotherProgram(p, typical::kWeaponSkills + 3 * 72, {9}); }},
     {"in the bytes the Skills and Spells tables share",
-     [](const std::string& p) { WriteAsAnotherProgram(p, kSkills + 4, {0x77, 0x66}); }},
+     [](const std::string& p) { WriteAsAnotherProgram(p, typical::kSkills + 4, {0x77, 0x66}); }},
     {"to the file's size", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 200100), 0); }},
 };
 
@@ -241,7 +241,7 @@ TEST(SaveGuard, ASaveThatChangedSharedBytesIsNotTakenForAnotherProgram) {
   };
   s.lifecycle.SaveFile();
   ASSERT_TRUE(s.messages.Messages.empty());
-  EXPECT_EQ(file.Read()[kSkills], 1);
+  EXPECT_EQ(file.Read()[typical::kSkills], 1);
   s.window.OnCollect = [&] { s.state.Stats.Level = 20; };
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());

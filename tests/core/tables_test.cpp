@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "savefile/le.h"
-#include "tests/fixtures.h"
+#include "tests/testing/savefile_builder.h"
 
 namespace tovarin {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "dialogs/credits_dialog.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
 
 namespace {
 

@@ -21,16 +21,13 @@
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
 #include "savefile/vocabulary.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin::test {
 namespace {
 
-constexpr std::int64_t kSkillsAt = 45518;  // where TypicalSavefile puts its tables
-constexpr std::int64_t kEquipmentAt = 40000;
-constexpr std::int64_t kWeaponSkillsAt = 95000;
-constexpr std::int32_t kTurns = 123;
 constexpr std::int64_t kStrength = 14892;  // Attribute[0]
 constexpr std::int64_t kMaxStrength = 14928;
 constexpr std::int64_t kLevel = 14816;
@@ -53,8 +50,8 @@ ItemSpec Item(std::string_view name, std::int32_t subtype = 0) {
 SavefileBuilder WithItems(const std::vector<ItemSpec>& first) {
   SavefileBuilder b = TypicalSavefile();
   std::vector<ItemSpec> items = first;
-  while (items.size() < 17) items.push_back(Item("apple"));
-  b.Equipment(kEquipmentAt, kTurns, items);
+  while (items.size() < typical::kItemCount) items.push_back(Item("apple"));
+  b.Equipment(typical::kEquipment, typical::kTurnCounter, items);
   return b;
 }
 
@@ -126,11 +123,11 @@ std::vector<CommandCase> CommandCases() {
   const auto maxStrength = TypicalSavefile().Int32(kMaxStrength, 150).Build();
   const auto lowStrength = TypicalSavefile().Int32(kStrength, -5).Build();
   SavefileBuilder weapon = TypicalSavefile();
-  weapon.Int32(kWeaponSkillsAt, 20);
+  weapon.Int32(typical::kWeaponSkills, 20);
   SavefileBuilder spell = TypicalSavefile();
-  spell.SpellEntryAt(kSkillsAt, 46, 50000, 3);
+  spell.SpellEntryAt(typical::kSkills, 46, 50000, 3);
   SavefileBuilder alchemy = TypicalSavefile();
-  alchemy.Skills(kSkillsAt, {{0, 0}, {5, 4}, {9, 12}});
+  alchemy.Skills(typical::kSkills, {{0, 0}, {5, 4}, {9, 12}});
 
   const auto plainThenWand = WithItems({Item("apple"), Item("wand of fire")}).Build();
   const auto plainThenSword = WithItems({Item("apple"), Item("long sword")}).Build();
@@ -361,7 +358,7 @@ TEST(EditSafety, ANameFillingItsFieldShowsWholeUntilEdited) {
   const std::string full = "abcdefghijklmnopqrstuvwxyz012345";  // 32 bytes, no terminator
   ASSERT_EQ(full.size(), 32u);
   SavefileBuilder b = WithItems({Item("long sword")});
-  const std::int64_t nameAt = kEquipmentAt + kCustomNameOffset;
+  const std::int64_t nameAt = typical::kEquipment + kCustomNameOffset;
   b.Bytes(nameAt, std::vector<std::uint8_t>(full.begin(), full.end()));
   TempFile file(b.Build());
   const std::vector<std::uint8_t> before = file.Read();

@@ -29,16 +29,14 @@
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
 #include "savefile/le.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
 #include "tests/gui/session_model.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin::test {
 namespace {
 
-constexpr std::int64_t kSkillsAt = 45518;  // where TypicalSavefile puts its tables
-constexpr std::int64_t kWeaponSkillsAt = 95000;
-constexpr std::int64_t kEquipmentAt = 40000;
 constexpr std::int32_t kTurns = 987654321;  // no block value of a generated file equals it
 constexpr int kSteps = 150;
 
@@ -82,17 +80,17 @@ std::vector<std::uint8_t> GenerateSavefile(Rng& rng) {
   std::vector<SkillSpec> skills;
   for (int k = 0; k < 41; ++k)
     if (Chance(rng, 30)) skills.push_back({k, any(0, 140)});
-  b.Skills(kSkillsAt, skills);
+  b.Skills(typical::kSkills, skills);
   for (int n = 0; n < 47; ++n)
-    if (Chance(rng, 30)) b.SpellEntryAt(kSkillsAt, n, any(0, 40000), static_cast<std::int16_t>(any(0, 200)));
+    if (Chance(rng, 30)) b.SpellEntryAt(typical::kSkills, n, any(0, 40000), static_cast<std::int16_t>(any(0, 200)));
   std::vector<int> levels;
   for (int k = 0; k < 19; ++k) levels.push_back(any(0, 18));
-  b.WeaponSkills(kWeaponSkillsAt, any(0, 7), levels);
+  b.WeaponSkills(typical::kWeaponSkills, any(0, 7), levels);
 
   // A plain object, weapons, a ring, a speed ring, a spellbook, a corpse, a wand, arrows, food.
   const std::vector<std::int32_t> codes = {0x14B, 0x004, 0x005, 0x02C, 0x22B, 0x058, 0x067, 0x16E, 0x030, 0x100};
   std::vector<ItemSpec> items;
-  for (int i = 0; i < 17; ++i) {
+  for (int i = 0; i < typical::kItemCount; ++i) {
     ItemSpec item;
     item.ObjectCode = OneOf(rng, codes);
     item.Subtype = any(-1, 50);
@@ -101,9 +99,9 @@ std::vector<std::uint8_t> GenerateSavefile(Rng& rng) {
     if (Chance(rng, 30)) item.CustomName = std::string(static_cast<std::size_t>(any(1, 31)), 'n');
     items.push_back(item);
   }
-  b.Equipment(kEquipmentAt, kTurns, items);
-  for (int i = 0; i < 17; ++i) {
-    const std::int64_t at = kEquipmentAt + static_cast<std::int64_t>(i) * kItemRecordSize;
+  b.Equipment(typical::kEquipment, kTurns, items);
+  for (int i = 0; i < typical::kItemCount; ++i) {
+    const std::int64_t at = typical::kEquipment + static_cast<std::int64_t>(i) * kItemRecordSize;
     b.Int32(at + static_cast<int>(ItemField::Charge), any(-2, 20));
     b.Int32(at + static_cast<int>(ItemField::BlessingState), any(-1, 5));
     if (Chance(rng, 10)) b.Bytes(at + kCustomNameOffset, std::vector<std::uint8_t>(kCustomNameField, 'L'));

@@ -19,14 +19,12 @@
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
 #include "savefile/le.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin::test {
 namespace {
-
-constexpr std::int64_t kTableAt = 40000;
-constexpr std::int32_t kTurns = 123;
 
 // Object codes of the fixtures.
 constexpr std::int32_t kRingOfProtection = 0x02C;
@@ -37,7 +35,9 @@ constexpr std::int32_t kKinslayer = 0x119;
 constexpr std::int32_t kRingOfSpeed = 0x22B;
 constexpr std::int32_t kLongSword = 0x004;
 
-std::int64_t At(int item, ItemField field) { return kTableAt + item * kItemRecordSize + static_cast<int>(field); }
+std::int64_t At(int item, ItemField field) {
+  return typical::kEquipment + item * kItemRecordSize + static_cast<int>(field);
+}
 
 // A word of an item that the fixture sets beyond what ItemSpec covers.
 struct Word {
@@ -49,7 +49,8 @@ struct Word {
 // The typical savefile with its items replaced by `items`.
 std::vector<std::uint8_t> Savefile(const std::vector<ItemSpec>& items, const std::vector<Word>& words = {}) {
   SavefileBuilder b = TypicalSavefile();
-  b.Bytes(kTableAt, std::vector<std::uint8_t>(17 * kItemRecordSize, 0)).Equipment(kTableAt, kTurns, items);
+  b.Bytes(typical::kEquipment, std::vector<std::uint8_t>(typical::kItemCount * kItemRecordSize, 0))
+      .Equipment(typical::kEquipment, typical::kTurnCounter, items);
   for (const Word& w : words) b.Int32(At(w.Item, w.Field), w.Value);
   return b.Build();
 }
@@ -116,7 +117,7 @@ struct OpenPage {
 };
 
 std::string CustomNameField(const std::vector<std::uint8_t>& bytes, int item) {
-  const auto* p = bytes.data() + kTableAt + item * kItemRecordSize + kCustomNameOffset;
+  const auto* p = bytes.data() + typical::kEquipment + item * kItemRecordSize + kCustomNameOffset;
   return std::string(p, p + kCustomNameField);
 }
 
@@ -242,7 +243,8 @@ TEST(EquipmentPage, PickingAnObjectResetsTheItemButKeepsItsOtherWords) {
       {ItemField::ModifierOrTimesRead, 0},   {ItemField::Instances, 1},    {ItemField::BlessingState, 1},
       {ItemField::Identified, 1},            {ItemField::BlessingKnown, 1}, {ItemField::Rusty, 0},
       {ItemField::PVModifier, 0},            {ItemField::MeleeAux1, 10},   {ItemField::MeleeAux2, 12},
-      {ItemField::MissileAux1, 10},          {ItemField::MissileAux2, 12}, {ItemField::TurnStamp, kTurns}};
+      {ItemField::MissileAux1, 10},          {ItemField::MissileAux2, 12},
+      {ItemField::TurnStamp, typical::kTurnCounter}};
   std::vector<std::uint8_t> want = page.before;
   for (const auto& [field, value] : expected) PutI32(want.data() + At(0, field), value);
   ExpectSameBytes(saved, want);  // the uninterpreted words, the other items and the rest of the file as they were

@@ -7,8 +7,9 @@
 
 #include "editor/main_window.h"
 #include "editor/spinedit.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 #include "ui/core_text.h"
 #include "ui/message_box.h"
 

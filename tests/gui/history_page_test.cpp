@@ -12,8 +12,9 @@
 #include "editor/pages/history_texts.h"
 #include "editor/pages/pages.h"
 #include "savefile/le.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/music_file.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
 
 namespace {
 

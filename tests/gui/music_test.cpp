@@ -18,7 +18,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/media_player.h"
 #include "savefile/messages.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
 
 namespace {
 

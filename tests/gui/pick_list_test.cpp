@@ -18,8 +18,9 @@
 
 #include "editor/main_window.h"
 #include "editor/page_control.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 #include "ui/font.h"
 
 namespace tovarin::test {

@@ -13,8 +13,9 @@
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
 #include "savefile/le.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin::test {
 namespace {

@@ -13,15 +13,13 @@
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
 #include "savefile/le.h"
-#include "tests/fixtures.h"
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
+#include "tests/testing/temp_file.h"
+#include "tests/testing/typical_savefile.h"
 
 namespace tovarin::test {
 namespace {
 
-constexpr std::int64_t kSkillsAt = 45518;  // where TypicalSavefile puts the Skills table
-constexpr std::int64_t kSpellsAt = kSkillsAt - kSpellsBeforeSkills;
-constexpr std::int64_t kWeaponSkillsAt = 95000;
 constexpr int kSwords = 4;
 
 using Slot = std::array<std::uint8_t, kSkillEntrySize>;
@@ -44,7 +42,7 @@ Slot Empty() { return EmptySkillEntry(); }
 std::vector<std::uint8_t> WithCompactSkills(std::vector<std::uint8_t> bytes, const std::vector<Slot>& stored) {
   for (int s = 0; s < kSkillSlots; ++s) {
     const Slot slot = s < static_cast<int>(stored.size()) ? stored[static_cast<std::size_t>(s)] : Empty();
-    std::copy(slot.begin(), slot.end(), bytes.begin() + kSkillsAt + s * kSkillEntrySize);
+    std::copy(slot.begin(), slot.end(), bytes.begin() + typical::kSkills + s * kSkillEntrySize);
   }
   return bytes;
 }
@@ -75,7 +73,7 @@ TEST(SkillsSpellsPage, GivingAndTakingSkillsKeepsTheStoredListAscending) {
       {3, "300", "127", Has(3, 127, 3)},   // the game's bytes of the slot stay
       {20, "-4", "0", Empty()},
   }};
-  OpenPage page(TypicalSavefile().Skills(kSkillsAt, {{3, 10}, {7, 20}, {12, 30}}).Build());
+  OpenPage page(TypicalSavefile().Skills(typical::kSkills, {{3, 10}, {7, 20}, {12, 30}}).Build());
   QComboBox* names = page.List("ComboBoxSkillsNames");
   SpinEdit* value = page.Edit("SpinEditSkillsValues");
   EXPECT_EQ(names->count(), 41);
@@ -96,9 +94,9 @@ TEST(SkillsSpellsPage, GivingAndTakingSkillsKeepsTheStoredListAscending) {
 }
 
 TEST(SkillsSpellsPage, PassingThroughASkillRewritesItsSlot) {
-  SavefileBuilder b = TypicalSavefile().Skills(kSkillsAt, {{3, 200}, {7, 255}});
-  b.Bytes(kSkillsAt + 17, std::array<std::uint8_t, 1>{5});                    // skill 3's byte 17
-  b.Bytes(kSkillsAt + 20 * kSkillEntrySize + 8, std::array<std::uint8_t, 1>{7});  // leftovers in an empty slot
+  SavefileBuilder b = TypicalSavefile().Skills(typical::kSkills, {{3, 200}, {7, 255}});
+  b.Bytes(typical::kSkills + 17, std::array<std::uint8_t, 1>{5});                    // skill 3's byte 17
+  b.Bytes(typical::kSkills + 20 * kSkillEntrySize + 8, std::array<std::uint8_t, 1>{7});  // leftovers in an empty slot
   OpenPage page(b.Build());
   QComboBox* names = page.List("ComboBoxSkillsNames");
   SpinEdit* value = page.Edit("SpinEditSkillsValues");
@@ -119,7 +117,7 @@ TEST(SkillsSpellsPage, PassingThroughASkillRewritesItsSlot) {
 
 TEST(SkillsSpellsPage, ASlotHoldingAnotherSkillIsLeftAlone) {
   // A damaged list: skill number 45 has no slot of its own and stays in slot 0.
-  OpenPage page(TypicalSavefile().Skills(kSkillsAt, {{45, 9}, {3, 10}}).Build());
+  OpenPage page(TypicalSavefile().Skills(typical::kSkills, {{45, 9}, {3, 10}}).Build());
   SpinEdit* value = page.Edit("SpinEditSkillsValues");
   EXPECT_EQ(value->text(), "0");
   EXPECT_FALSE(value->isEnabled());
@@ -131,7 +129,7 @@ TEST(SkillsSpellsPage, ASlotHoldingAnotherSkillIsLeftAlone) {
 }
 
 TEST(SkillsSpellsPage, WeaponSkillLevelBringsItsOwnThreshold) {
-  const std::int64_t swords = kWeaponSkillsAt + kSwords * kWeaponSkillEntrySize;
+  const std::int64_t swords = typical::kWeaponSkills + kSwords * kWeaponSkillEntrySize;
   SavefileBuilder b = TypicalSavefile();  // levels 3, 5, 0, 1, 15, ...
   b.Int32(swords + 8, 7);                // Thresholds[0]
   b.Int32(swords + 8 + 4 * 15, 4242);    // Thresholds[15]
@@ -167,8 +165,8 @@ TEST(SkillsSpellsPage, WeaponSkillLevelBringsItsOwnThreshold) {
 
 TEST(SkillsSpellsPage, SpellNamesFindTheirEntriesThroughTheCodeList) {
   SavefileBuilder b = TypicalSavefile();
-  b.SpellEntryAt(kSkillsAt, 0, 50000, -5);
-  b.SpellEntryAt(kSkillsAt, 46, 1234, 99);
+  b.SpellEntryAt(typical::kSkills, 0, 50000, -5);
+  b.SpellEntryAt(typical::kSkills, 46, 1234, 99);
   OpenPage page(b.Build());
   QComboBox* names = page.List("ComboBoxSpellsSpellbookType");
   QComboBox* codes = page.List("ComboBoxSpellsSpellbookIndex");
@@ -191,8 +189,8 @@ TEST(SkillsSpellsPage, SpellNamesFindTheirEntriesThroughTheCodeList) {
   page.editor.TypeInto(effectivity, "20000");
   page.editor.Save();
   std::vector<std::uint8_t> expected = page.before;
-  PutI32(expected.data() + kSpellsAt + 8, 32767);
-  PutI16(expected.data() + kSpellsAt + 12, 20000);
+  PutI32(expected.data() + typical::kSpells + 8, 32767);
+  PutI16(expected.data() + typical::kSpells + 12, 20000);
   ExpectSameBytes(page.file.Read(), expected);
   EXPECT_EQ(names->currentIndex(), 0);
   EXPECT_EQ(codes->currentIndex(), 0);
@@ -200,7 +198,7 @@ TEST(SkillsSpellsPage, SpellNamesFindTheirEntriesThroughTheCodeList) {
 
   page.editor.TypeInto(knowledge, "77");
   page.editor.Save();
-  PutI32(expected.data() + kSpellsAt + 46 * kSpellEntrySize + 8, 77);
+  PutI32(expected.data() + typical::kSpells + 46 * kSpellEntrySize + 8, 77);
   ExpectSameBytes(page.file.Read(), expected);
 }
 
@@ -234,7 +232,7 @@ TEST(SkillsSpellsPage, ListsFollowTypedLettersAndFieldsShowTheirRange) {
 
 TEST(SkillsSpellsPage, TablesNotFoundLeaveEmptyFrames) {
   SavefileBuilder b = TypicalSavefile();
-  b.Bytes(kSkillsAt + 820, std::array<std::uint8_t, 2>{0, 0});  // no Skills table, so no Spells table
+  b.Bytes(typical::kSkills + 820, std::array<std::uint8_t, 2>{0, 0});  // no Skills table, so no Spells table
   OpenPage page(b.Build());
   EXPECT_FALSE(page.editor.Window().State().SkillsLoaded);
   EXPECT_FALSE(page.editor.Window().State().SpellsLoaded);

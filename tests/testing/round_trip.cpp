@@ -1,15 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-// One load and two saves of a savefile held in memory, run the way the window runs them: load,
-// expand the Skills table for display, (optionally edit), compact it again, write everything
-// back; then save once more without edits. The result says what a save must never do: change the
-// file's size, touch a byte outside the blocks and tables it read, write a table byte that did
-// not change since the file last held that table, write back other bytes than it holds, or lose a
-// skill entry.
-//
-// Shared by the fuzzer and the property test; header only, so that each can build it with its own
-// instrumentation.
-#pragma once
+#include "tests/testing/round_trip.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +18,7 @@
 #include "savefile/tables.h"
 
 namespace tovarin::roundtrip {
+namespace {
 
 // Bytes a save writes at one offset.
 struct Write {
@@ -52,14 +44,14 @@ struct HeldTables {
   std::vector<std::uint8_t> Skills, WeaponSkills, Spells, Equipment;
 };
 
-inline HeldTables TablesOf(const SavefileState& s) {
+HeldTables TablesOf(const SavefileState& s) {
   return {s.SkillsTable, s.WeaponSkillsTable, s.SpellsTable, s.EquipmentTable};
 }
 
 // Each maximal run of the first `length` bytes in which the table differs from what the file held.
-inline void AddChangedRuns(std::vector<Write>& writes, const char* part, std::int64_t offset,
-                           const std::vector<std::uint8_t>& table, const std::vector<std::uint8_t>& held,
-                           std::size_t length) {
+void AddChangedRuns(std::vector<Write>& writes, const char* part, std::int64_t offset,
+                    const std::vector<std::uint8_t>& table, const std::vector<std::uint8_t>& held,
+                    std::size_t length) {
   if (held.size() != table.size()) {  // nothing known of the file: the whole table
     writes.push_back({part, offset, std::vector<std::uint8_t>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(length))});
     return;
@@ -82,7 +74,7 @@ inline void AddChangedRuns(std::vector<Write>& writes, const char* part, std::in
 // What WriteAll writes from the state as it stands, in its order: every loaded block whole, and
 // of every loaded table the runs that changed. The 12 bytes the Spells table shares with the
 // Skills table are the Skills table's to write while it is loaded.
-inline std::vector<Write> PlannedWrites(const SavefileState& s, const HeldTables& held) {
+std::vector<Write> PlannedWrites(const SavefileState& s, const HeldTables& held) {
   std::vector<Write> w;
   if (s.ElapsedTimeLoaded) AddBlock(w, "ElapsedTime", s.ElapsedTime);
   if (s.BackgroundLoaded) AddBlock(w, "Background", s.Background);
@@ -132,7 +124,7 @@ class LoggingDevice : public MemoryDevice {
 
 // The present entries of slots 0 to 40, as a multiset of their 20 bytes (sorted).
 using SkillEntries = std::vector<std::array<std::uint8_t, kSkillEntrySize>>;
-inline SkillEntries PresentEntries(const std::vector<std::uint8_t>& table) {
+SkillEntries PresentEntries(const std::vector<std::uint8_t>& table) {
   SkillEntries entries;
   for (int slot = 0; slot < kSkillSlots; ++slot) {
     const auto* e = table.data() + static_cast<std::size_t>(slot) * kSkillEntrySize;
@@ -148,7 +140,7 @@ inline SkillEntries PresentEntries(const std::vector<std::uint8_t>& table) {
 // A table as the game stores it: present entries first in strictly ascending skill number (0 to
 // 40), every later slot the empty entry. Only such a table comes back from expansion and
 // compaction byte for byte.
-inline bool IsCompactSkillsTable(const std::vector<std::uint8_t>& table) {
+bool IsCompactSkillsTable(const std::vector<std::uint8_t>& table) {
   const auto empty = EmptySkillEntry();
   int last = -1;
   bool inEmpties = false;
@@ -167,7 +159,7 @@ inline bool IsCompactSkillsTable(const std::vector<std::uint8_t>& table) {
 
 // Changes every loaded part in memory, as a user could: each block field, every byte of the
 // Weapon Skills, Spells and Equipment tables, and the values of the present skills.
-inline void EditEverything(SavefileState& s, std::uint32_t seed) {
+void EditEverything(SavefileState& s, std::uint32_t seed) {
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
     return seed;
@@ -217,18 +209,11 @@ class RoundTripWindow : public NullWindowSteps {
   SavefileState& state_;
 };
 
-struct Outcome {
-  std::string Failure;  // empty when every check held
-  SavefileState State;  // after the saves
-  std::vector<Message> LoadMessages;
-  std::vector<std::uint8_t> Saved;  // the file after the first save
-};
-
 // Checks one save: no message, the size kept, the device written exactly where and as planned,
 // and so the file is `before` with the planned writes replayed on it in order.
-inline std::string CheckSave(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                             const std::vector<Write>& planned, const LoggingDevice& file,
-                             const MessageRecorder& messages) {
+std::string CheckSave(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                      const std::vector<Write>& planned, const LoggingDevice& file,
+                      const MessageRecorder& messages) {
   if (!messages.Messages.empty()) return "the save reported a failure: " + messages.Messages[0].Text;
   const auto size = static_cast<std::int64_t>(before.size());
   if (static_cast<std::int64_t>(after.size()) != size) return "the save changed the file's size";
@@ -266,7 +251,7 @@ inline std::string CheckSave(const std::vector<std::uint8_t>& before, const std:
 
 // Loads `original`, optionally edits everything, saves, saves again without edits, and checks;
 // the first failed check ends the run.
-inline void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit, std::uint32_t editSeed) {
+void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit, std::uint32_t editSeed) {
   SavefileState& s = out.State;
   auto owned = std::make_unique<LoggingDevice>(original);
   LoggingDevice& file = *owned;
@@ -373,7 +358,9 @@ inline void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, boo
   }
 }
 
-inline Outcome Run(const std::vector<std::uint8_t>& original, bool edit = false, std::uint32_t editSeed = 1) {
+}  // namespace
+
+Outcome Run(const std::vector<std::uint8_t>& original, bool edit, std::uint32_t editSeed) {
   Outcome out;
   RunInto(out, original, edit, editSeed);
   return out;

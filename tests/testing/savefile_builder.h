@@ -12,9 +12,6 @@
 
 #include "savefile/blocks.h"
 #include "savefile/equipment.h"
-#include "savefile/lifecycle.h"
-#include "savefile/messages.h"
-#include "savefile/state.h"
 #include "savefile/tables.h"
 
 namespace tovarin::test {
@@ -71,42 +68,6 @@ class SavefileBuilder {
 
  private:
   std::vector<std::uint8_t> data_;
-};
-
-// Every block with plausible values, the name "Ab", Skills at 45518 (Spells at 44762), Weapon
-// Skills at 95000, 17 items at 40000 with TurnCounter 123; 200000 bytes. The tables load without
-// any message.
-SavefileBuilder TypicalSavefile();
-
-// A file in a fresh temporary directory, removed with the object.
-class TempFile {
- public:
-  explicit TempFile(const std::vector<std::uint8_t>& bytes, std::string_view name = "character.svg");
-  ~TempFile();
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  const std::string& Path() const { return path_; }
-  std::vector<std::uint8_t> Read() const;
-
- private:
-  std::string dir_;
-  std::string path_;
-};
-
-// One editing session without a window: the state, the window steps `Window` records or answers,
-// a recorder for the messages, and the lifecycle that runs over them.
-template <class Window> struct LifecycleSession {
-  SavefileState state;
-  Window window;
-  MessageRecorder messages;
-  Lifecycle lifecycle{state, window, messages};
-
-  // The texts of the messages shown so far, in order.
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Message& m : messages.Messages) texts.push_back(m.Text);
-    return texts;
-  }
 };
 
 }  // namespace tovarin::test

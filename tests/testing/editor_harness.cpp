@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-#include "tests/gui/gui_support.h"
+#include "tests/testing/editor_harness.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,8 +17,6 @@
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
-#include "savefile/le.h"
-#include "tests/test_home.h"
 
 namespace tovarin::test {
 
@@ -176,28 +174,6 @@ bool DropText(QWidget* under, const QString& text) {
   return drop.isAccepted();
 }
 
-void ExpectSameBytes(const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& expected) {
-  ASSERT_EQ(after.size(), expected.size());
-  int reported = 0;
-  for (std::size_t i = 0; i < after.size() && reported < 10; ++i) {
-    if (after[i] != expected[i]) {
-      ADD_FAILURE() << "byte " << i << " is " << int(after[i]) << ", expected " << int(expected[i]);
-      ++reported;
-    }
-  }
-}
-
-void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                       const std::map<std::int64_t, std::int32_t>& changed) {
-  std::vector<std::uint8_t> expected = before;
-  for (const auto& [offset, value] : changed) PutI32(expected.data() + offset, value);
-  ExpectSameBytes(after, expected);
-}
-
-std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset) {
-  return GetI32(bytes.data() + offset);
-}
-
 void ExpectRangeTexts(const EditorHarness& editor, std::initializer_list<RangeText> fields) {
   for (const RangeText& field : fields) {
     editor.Focus(editor.Find<SpinEdit>(QString::fromLatin1(field.Field)));
@@ -208,11 +184,3 @@ void ExpectRangeTexts(const EditorHarness& editor, std::initializer_list<RangeTe
 }
 
 }  // namespace tovarin::test
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  tovarin::test::UseFreshHomeFolders();
-  return RUN_ALL_TESTS();
-}

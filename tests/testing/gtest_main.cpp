@@ -3,7 +3,7 @@
 // The main() of every core test: GoogleTest with a fresh home folder for each test case.
 #include <gtest/gtest.h>
 
-#include "tests/test_home.h"
+#include "tests/testing/home_folders.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-// Drives the real main window on the offscreen platform. gui_support.cpp also provides main():
-// a QApplication on the offscreen platform running the GoogleTest cases, each with a fresh home
-// folder of its own (tests/test_home.h).
+// Drives the real main window on the offscreen platform, for the widget tests (their main() is
+// gui_main.cpp).
 #pragma once
 
 #include <QObject>
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "savefile/messages.h"
+#include "tests/testing/saved_bytes.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -78,15 +78,6 @@ class EditorHarness {
 // Drops `text` from another program on `under`, as Qt delivers a drop: to the widget if it
 // accepts drops, else to its nearest parent that does. False when nothing took it.
 bool DropText(QWidget* under, const QString& text);
-
-// The savefile after a save. Every byte of `after` equals `expected`; the first bytes that differ
-// are named rather than the whole file printed.
-void ExpectSameBytes(const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& expected);
-// Every byte of `after` equals `before`, except the int32 fields listed, which hold the values given.
-void ExpectOnlyChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                       const std::map<std::int64_t, std::int32_t>& changed);
-// The little-endian int32 at `offset`.
-std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset);
 
 // A numeric field and the range text that status panel 2 shows while it has the focus.
 struct RangeText {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-#include "tests/test_home.h"
+#include "tests/testing/home_folders.h"
 
 #include <stdlib.h>
 
