@@ -7,9 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "savefile/file_device.h"
+#include "savefile/lifecycle.h"
+#include "savefile/messages.h"
+#include "savefile/state.h"
 #include "tests/testing/round_trip.h"
 
 // The saves back the file up first: into a folder of the fuzzer's own, never a real home folder.
