@@ -26,9 +26,10 @@ inline std::vector<std::uint8_t> SavefileWithTablesNearEnd(std::int64_t size) {
   builder.Bytes(36000, blank);
   builder.Data().resize(static_cast<std::size_t>(size));
   const std::int64_t skills = size - 20000;
+  const std::vector<test::ItemSpec> items(test::typical::kItemCount);
   builder.Skills(skills, {{0, 12}, {5, 30}, {40, 7}})
       .WeaponSkills(size - 10000)
-      .Equipment(skills - 40000, 123, std::vector<test::ItemSpec>(17));
+      .Equipment(skills - 40000, test::typical::kTurnCounter, items);
   return builder.Build();
 }
 

@@ -234,7 +234,7 @@ TEST(EditCommandTest, EditsApplyLeftToRightAsAPlayerMakesThem) {
     EXPECT_EQ(item["Charge"], 5);
     EXPECT_EQ(item["Instances"], 1);
     EXPECT_EQ(item["MeleeAux1"], 10);
-    EXPECT_EQ(item["TurnStamp"], 123);
+    EXPECT_EQ(item["TurnStamp"], typical::kTurnCounter);
   }
   {
     TempFile file(original);

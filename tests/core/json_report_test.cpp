@@ -108,7 +108,7 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
   EXPECT_EQ(doc["path"], file.Path());
   EXPECT_EQ(doc["signature_ok"], true);
   EXPECT_EQ(doc["name"], "\xC3\x85sa");
-  EXPECT_EQ(doc["turn_counter"], 123);
+  EXPECT_EQ(doc["turn_counter"], typical::kTurnCounter);
   EXPECT_EQ(Keys(doc["loaded"]),
             (std::vector<std::string>{"ElapsedTime", "Background", "History", "Stats", "Attributes", "Intrinsics",
                                       "NonIntrinsics", "CorruptionEffects", "Achievements", "Exploration", "Skills",
@@ -195,7 +195,7 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
   EXPECT_EQ(equipment[0]["object"], "long sword");
   EXPECT_EQ(equipment[0]["class"], "Weapon");
   EXPECT_EQ(equipment[0]["speed"], false);
-  EXPECT_EQ(equipment[0]["TurnStamp"], 123);
+  EXPECT_EQ(equipment[0]["TurnStamp"], typical::kTurnCounter);
   EXPECT_EQ(equipment[1]["index"], 1);
   EXPECT_EQ(equipment[1]["object"], "ring of speed");
   EXPECT_EQ(equipment[1]["class"], "Ring");
@@ -252,7 +252,7 @@ TEST(InspectTest, MissingSkillsTableLeavesOutWhatDependsOnIt) {
   EXPECT_EQ(doc["offsets"], Json::parse(R"({"Skills": -1, "WeaponSkills": 95000, "Spells": -1, "Equipment": -1,
                                             "EquipmentCount": 0})"));
   // The turn counter is reported even though the Equipment search, which reads it, did not run.
-  EXPECT_EQ(doc["turn_counter"], 123);
+  EXPECT_EQ(doc["turn_counter"], typical::kTurnCounter);
   EXPECT_EQ(doc["messages"], Json::array({MessageJson(texts::SkillsNotFound(), "warning"),
                                           MessageJson(texts::SpellsNotFound(), "warning"),
                                           MessageJson(texts::PartNotLoaded(), "warning")}));

@@ -125,7 +125,7 @@ TEST(Lifecycle, TypicalSavefileLoadsEverythingWithoutMessages) {
   EXPECT_EQ(s.state.WeaponSkillsOffset, typical::kWeaponSkills);
   EXPECT_EQ(s.state.EquipmentOffset, typical::kEquipment);
   EXPECT_EQ(s.state.EquipmentCount, typical::kItemCount);
-  EXPECT_EQ(s.state.TurnCounter, 123);
+  EXPECT_EQ(s.state.TurnCounter, typical::kTurnCounter);
   EXPECT_EQ(s.state.SkillsTable.size(), 840u);
   EXPECT_EQ(s.state.WeaponSkillsTable.size(), 1440u);
   EXPECT_EQ(s.state.SpellsTable.size(), 768u);

@@ -309,7 +309,7 @@ TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
     const std::int64_t items = c.skillsX - 818 - 756 - 20000;
     for (int k = 0; k < 5; ++k) {
       std::vector<std::uint8_t> record(kItemRecordSize, static_cast<std::uint8_t>(0x30 + k));
-      PutI32(record.data() + 140, 123);
+      PutI32(record.data() + 140, typical::kTurnCounter);
       device.Place(items + k * kItemRecordSize, record);
     }
 
