@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
