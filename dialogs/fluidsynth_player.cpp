@@ -142,7 +142,7 @@ struct Shared {
   }
 };
 
-void Work(std::shared_ptr<Shared> shared) {
+void Work(const std::shared_ptr<Shared>& shared) {  // the thread holds its own copy
   Synth synth;
   Player player;
   fluid_audio_driver_t* driver = nullptr;

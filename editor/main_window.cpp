@@ -504,7 +504,7 @@ void TFormMain::ClearRangeText() { statusPanels_[2]->clear(); }
 void TFormMain::BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit) {
   if (!edit) return;
   if (!exit) exit = [this, edit] { SpinEditAnyExit(edit); };
-  exitHandlers_.insert(edit, std::move(exit));
+  exitHandlers_.insert(edit, exit);
   connect(edit, &SpinEdit::entered, this, [this, edit, enter] {
     if (destroying_) return;
     if (activeField_ && activeField_ != edit) LeaveActiveField();

@@ -79,7 +79,7 @@ void PickList::changeEvent(QEvent* event) {
   // drop-down part takes it when it is built: it is only built when it is first used, which
   // keeps the window quick to open.
   if (event->type() == QEvent::StyleChange && styling_) {
-    QWidget::changeEvent(event);
+    QWidget::changeEvent(event);  // NOLINT(bugprone-parent-virtual-call): skips QComboBox's on purpose
     return;
   }
   QComboBox::changeEvent(event);

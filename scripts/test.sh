@@ -3,8 +3,9 @@
 # SPDX-FileCopyrightText: the Tovarin-32 developers
 # Sets everything up on a Debian 12 machine, builds the editor and the tests, and runs them.
 # Usage: scripts/test.sh [--full]
-#   --full  also runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
-#           and a bounded fuzzing run (what CI does)
+#   --full  also runs clang-tidy over the program's sources (.clang-tidy), many more random editing
+#           sessions, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+#           bounded fuzzing run (what CI does)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +21,10 @@ cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 if [ "$full" = 1 ]; then
+  # The program's own sources, not the generated ones; any finding fails.
+  run-clang-tidy -p "$build" -j"$jobs" -quiet \
+    "^$root/(savefile|ui|editor|dialogs|app|cli|tools|tests|bench|fuzz)/.*\.cpp\$"
+
   # Many more random editing sessions than the normal run.
   TOVARIN_SESSION_SEEDS=300 ctest --test-dir "$build" --output-on-failure -R '^gui_edit_session_test$'
 

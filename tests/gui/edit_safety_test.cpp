@@ -133,7 +133,7 @@ std::vector<CommandCase> CommandCases() {
   const auto plainThenSword = WithItems({Item("apple"), Item("long sword")}).Build();
   const auto plainThenRing = WithItems({Item("apple"), Item("ring of protection", 2)}).Build();
   auto onSecondItem = [](std::function<void(EditorHarness&)> then) {
-    return [then](EditorHarness& e) {
+    return [then = std::move(then)](EditorHarness& e) {
       e.Window().Pages()->setCurrentIndex(PageEquipment);
       e.Click(e.Find<QPushButton>("BitBtnNext"));
       then(e);
