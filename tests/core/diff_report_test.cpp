@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "savefile/le.h"
+#include "tests/testing/command_run.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -19,20 +19,12 @@ namespace tovarin {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using test::RunResult;
 using test::SavefileBuilder;
 using test::TempFile;
 namespace typical = test::typical;
 
-struct RunResult {
-  int exitCode;
-  std::string out, err;
-};
-
-RunResult RunInspect(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int code = inspect::Run(arguments, out, err);
-  return {code, out.str(), err.str()};
-}
+RunResult RunInspect(const std::vector<std::string>& arguments) { return test::RunCommand(inspect::Run, arguments); }
 
 TEST(DiffTest, IdenticalFilesHaveNoDifferences) {
   const std::vector<std::uint8_t> bytes = test::TypicalSavefile().Build();

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
 #include "tests/testing/saved_bytes.h"
+#include "tests/testing/command_run.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -27,19 +27,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using test::Int32At;
+using test::RunResult;
 using test::TempFile;
 namespace typical = test::typical;
 
-struct RunResult {
-  int exitCode;
-  std::string out, err;
-};
-
-RunResult RunEdit(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int code = edit::Run(arguments, out, err);
-  return {code, out.str(), err.str()};
-}
+RunResult RunEdit(const std::vector<std::string>& arguments) { return test::RunCommand(edit::Run, arguments); }
 
 Json Inspect(const std::string& path) { return inspect::InspectSavefile(path).Document; }
 

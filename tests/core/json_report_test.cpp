@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <type_traits>
 #include <string>
 #include <vector>
 
 #include "savefile/backups.h"
 #include "savefile/messages.h"
+#include "tests/testing/command_run.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -19,20 +19,12 @@ namespace tovarin {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using test::RunResult;
 using test::SavefileBuilder;
 using test::TempFile;
 namespace typical = test::typical;
 
-struct RunResult {
-  int exitCode;
-  std::string out, err;
-};
-
-RunResult RunInspect(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int code = inspect::Run(arguments, out, err);
-  return {code, out.str(), err.str()};
-}
+RunResult RunInspect(const std::vector<std::string>& arguments) { return test::RunCommand(inspect::Run, arguments); }
 
 // Parsing fails on text that is not UTF-8, so every parsed document was valid.
 Json Document(const RunResult& r) { return Json::parse(r.out); }

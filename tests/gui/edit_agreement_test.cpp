@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
-#include <sstream>
 
 #include "cli/edit_command.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
+#include "tests/testing/command_run.h"
 #include "tests/testing/editor_harness.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
@@ -167,8 +167,8 @@ TEST(EditAgreement, WindowAndCommandSaveTheSameBytes) {
     TempFile byCommand(original);
     std::vector<std::string> arguments = {byCommand.Path()};
     arguments.insert(arguments.end(), s.edits.begin(), s.edits.end());
-    std::ostringstream out, err;
-    ASSERT_EQ(edit::Run(arguments, out, err), edit::kExitOk) << err.str();
+    const RunResult run = RunCommand(edit::Run, arguments);
+    ASSERT_EQ(run.exitCode, edit::kExitOk) << run.err;
 
     const std::vector<std::uint8_t> saved = byWindow.Read();
     EXPECT_NE(saved, original);  // the session did edit something
