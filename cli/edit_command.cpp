@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/command_line.h"
 #include "cli/json_report.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
@@ -382,28 +383,13 @@ class EditWindow : public NullWindowSteps {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  bool dryRun = false, noBackup = false, list = false, optionsEnded = false;
-  std::vector<std::string> operands;
-  for (const std::string& a : arguments) {
-    if (!optionsEnded && (a == "--help" || a == "-h")) {
-      out << kUsage;
-      return kExitOk;
-    }
-    if (!optionsEnded && a == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && a == "--dry-run") {
-      dryRun = true;
-    } else if (!optionsEnded && a == "--no-backup") {
-      noBackup = true;
-    } else if (!optionsEnded && a == "--list") {
-      list = true;
-    } else if (!optionsEnded && a.size() > 1 && a[0] == '-' && operands.empty()) {
-      err << "tovarin-edit: unknown option " << a << "\n" << kUsage;
-      return kExitUsage;
-    } else {
-      operands.push_back(a);
-    }
+  const cli::CommandLine line =
+      cli::ParseCommandLine(arguments, {"--dry-run", "--no-backup", "--list"}, cli::DashOperands::AfterFirstOperand);
+  if (const std::optional<int> answered = cli::AnswerHelpOrUnknownOption(line, "tovarin-edit", kUsage, out, err)) {
+    return *answered;
   }
+  const bool dryRun = line.Has("--dry-run"), noBackup = line.Has("--no-backup"), list = line.Has("--list");
+  const std::vector<std::string>& operands = line.Operands;
   if (list) {
     out << ListJson().dump(2) << '\n';
     return kExitOk;

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+
 namespace tovarin::edit {
 
-inline constexpr int kExitOk = 0;
+inline constexpr int kExitOk = cli::kExitOk;
 inline constexpr int kExitFailed = 1;  // the file: cannot be opened, held, no savefile, table missing, write failed
-inline constexpr int kExitUsage = 2;   // the command: usage, unknown name, bad value, field not offered
+inline constexpr int kExitUsage = cli::kExitUsage;  // the command: usage, unknown name, bad value, field not offered
 
 // The whole command: arguments without the program name. Writes the summary (or the help text,
 // or the list of names) to out, messages to err; returns the exit code.

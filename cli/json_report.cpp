@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <utility>
 
+#include "cli/command_line.h"
 #include "savefile/backups.h"
 #include "savefile/equipment.h"
 #include "savefile/fields.h"
@@ -270,26 +272,12 @@ Json BackupsJson(const std::string& savefilePath) {
 }
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> files;
-  bool optionsEnded = false, diff = false, backups = false;
-  for (const std::string& a : arguments) {
-    if (!optionsEnded && (a == "--help" || a == "-h")) {
-      out << kUsage;
-      return kExitOk;
-    }
-    if (!optionsEnded && a == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && a == "--diff") {
-      diff = true;
-    } else if (!optionsEnded && a == "--backups") {
-      backups = true;
-    } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-      err << "tovarin-inspect: unknown option " << a << "\n" << kUsage;
-      return kExitUsage;
-    } else {
-      files.push_back(a);
-    }
+  const cli::CommandLine line = cli::ParseCommandLine(arguments, {"--diff", "--backups"}, cli::DashOperands::Never);
+  if (const std::optional<int> answered = cli::AnswerHelpOrUnknownOption(line, "tovarin-inspect", kUsage, out, err)) {
+    return *answered;
   }
+  const bool diff = line.Has("--diff"), backups = line.Has("--backups");
+  const std::vector<std::string>& files = line.Operands;
   if (diff && backups) {
     err << "tovarin-inspect: --diff and --backups do not go together\n" << kUsage;
     return kExitUsage;

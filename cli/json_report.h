@@ -11,13 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/command_line.h"
 #include "savefile/messages.h"
 
 namespace tovarin::inspect {
 
-inline constexpr int kExitOk = 0;
+inline constexpr int kExitOk = cli::kExitOk;
 inline constexpr int kExitNotLoaded = 1;  // cannot be opened, or not a savefile
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitUsage = cli::kExitUsage;
 
 struct Inspection {
   nlohmann::ordered_json Document;
