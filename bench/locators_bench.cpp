@@ -207,7 +207,8 @@ void BM_LoadAndSave(benchmark::State& state) {
       return;
     }
   }
-  if (!LoadedEverything(savefile) || !messages.Messages.empty()) state.SkipWithError("the savefile did not load in full");
+  if (!LoadedEverything(savefile) || !messages.Messages.empty())
+    state.SkipWithError("the savefile did not load in full");
   state.SetBytesProcessed(state.iterations() * kSavefileSize);
 }
 
@@ -226,7 +227,8 @@ void BM_Load(benchmark::State& state) {
     savefile.ReleaseTables();
     tovarin::ReadAll(savefile, window, messages);
   }
-  if (!LoadedEverything(savefile) || !messages.Messages.empty()) state.SkipWithError("the savefile did not load in full");
+  if (!LoadedEverything(savefile) || !messages.Messages.empty())
+    state.SkipWithError("the savefile did not load in full");
   state.SetBytesProcessed(state.iterations() * kSavefileSize);
 }
 

@@ -21,8 +21,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ini
       optionsEnded = true;
     } else if (std::find(known.begin(), known.end(), a) != known.end()) {
       line.Options.insert(a);
-    } else if (a.size() > 1 && a[0] == '-' &&
-               (dashOperands == DashOperands::Never || line.Operands.empty())) {
+    } else if (a.size() > 1 && a[0] == '-' && (dashOperands == DashOperands::Never || line.Operands.empty())) {
       line.UnknownOption = a;
       break;
     } else {

@@ -19,9 +19,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;  // the command line itself is wrong
 
 struct CommandLine {
-  bool Help = false;               // -h or --help came before any unknown option
-  std::string UnknownOption;       // the first argument that looks like an option but is none
-  std::set<std::string> Options;   // the known options given
+  bool Help = false;              // -h or --help came before any unknown option
+  std::string UnknownOption;      // the first argument that looks like an option but is none
+  std::set<std::string> Options;  // the known options given
   std::vector<std::string> Operands;
 
   bool Has(std::string_view option) const { return Options.count(std::string(option)) > 0; }

@@ -85,8 +85,8 @@ Json DiffStates(SavefileState& a, SavefileState& b) {
       }
     }
     for (int k = std::min(countA, countB); k < std::max(countA, countB); ++k) {
-      diff["Items[" + std::to_string(k) + "]"] = k < countA ? Pair(ItemJson(a.EquipmentTable, k), nullptr)
-                                                              : Pair(nullptr, ItemJson(b.EquipmentTable, k));
+      diff["Items[" + std::to_string(k) + "]"] =
+          k < countA ? Pair(ItemJson(a.EquipmentTable, k), nullptr) : Pair(nullptr, ItemJson(b.EquipmentTable, k));
     }
   }
   return diff;

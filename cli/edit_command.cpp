@@ -138,16 +138,17 @@ const char* CommitName(CommitTime when) {
 Json ListJson() {
   Json fields = Json::array();
   for (const FieldRule& rule : AllFieldRules()) {
-    Json j = {{"name", rule.Name}, {"stored", rule.Stored}, {"needs", DataPartName(rule.Part)},
+    Json j = {{"name", rule.Name},
+              {"stored", rule.Stored},
+              {"needs", DataPartName(rule.Part)},
               {"committed", CommitName(rule.When)}};
     j.update(ShapeJson(rule.Shape));
     fields.push_back(std::move(j));
   }
   // An item field offers one range or list to several classes: the classes are grouped by it.
-  static constexpr ItemClass kClasses[] = {ItemClass::Spellbook, ItemClass::MonsterShape, ItemClass::Wand,
-                                           ItemClass::Armour,    ItemClass::Amulet,       ItemClass::Shield,
-                                           ItemClass::Weapon,    ItemClass::Ring,         ItemClass::Orb,
-                                           ItemClass::Plain};
+  static constexpr ItemClass kClasses[] = {
+      ItemClass::Spellbook, ItemClass::MonsterShape, ItemClass::Wand, ItemClass::Armour, ItemClass::Amulet,
+      ItemClass::Shield,    ItemClass::Weapon,       ItemClass::Ring, ItemClass::Orb,    ItemClass::Plain};
   Json items = Json::array();
   for (const ItemFieldRule& field : kEditableItemFields) {
     std::vector<std::pair<ValueShape, Json>> groups;
@@ -177,8 +178,10 @@ Json ListJson() {
       j.update(ShapeJson(shape));
       offered.push_back(std::move(j));
     }
-    items.push_back({{"name", "Items[N]." + std::string(field.Name)}, {"needs", "Equipment"},
-                     {"committed", CommitName(CommitTime::OnChange)}, {"offered", std::move(offered)}});
+    items.push_back({{"name", "Items[N]." + std::string(field.Name)},
+                     {"needs", "Equipment"},
+                     {"committed", CommitName(CommitTime::OnChange)},
+                     {"offered", std::move(offered)}});
   }
   return {{"fields", std::move(fields)}, {"item_fields", std::move(items)}};
 }
@@ -258,12 +261,13 @@ std::variant<Json, Failure> Apply(const Request& r, SavefileState& state, EditSe
   if (r.Rule) {
     const FieldRule& rule = *r.Rule;
     if (!state.Loaded(rule.Part)) {
-      return Failure{kExitFailed, name + ": the " + std::string(DataPartName(rule.Part)) +
-                                      " data of this file could not be loaded"};
+      return Failure{kExitFailed,
+                     name + ": the " + std::string(DataPartName(rule.Part)) + " data of this file could not be loaded"};
     }
     if (!session.Editable(rule)) {
-      return Failure{kExitFailed, name + ": its slot of the Skills table holds another skill, so the window cannot "
-                                         "edit it either"};
+      return Failure{kExitFailed, name +
+                                      ": its slot of the Skills table holds another skill, so the window cannot "
+                                      "edit it either"};
     }
     std::string problem;
     const std::optional<std::int32_t> value = ParseValue(r, rule.Shape, problem);

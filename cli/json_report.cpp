@@ -49,8 +49,8 @@ constexpr char kUsage[] =
 // array field ("Attribute[0]" ...) gathered into one list under the array's name.
 Json BlocksJson(const SavefileState& s) {
   static constexpr DataPart kBlocks[] = {
-      DataPart::ElapsedTime, DataPart::Background,        DataPart::History,      DataPart::Stats,
-      DataPart::Attributes,  DataPart::Intrinsics,        DataPart::NonIntrinsics, DataPart::CorruptionEffects,
+      DataPart::ElapsedTime,  DataPart::Background,  DataPart::History,       DataPart::Stats,
+      DataPart::Attributes,   DataPart::Intrinsics,  DataPart::NonIntrinsics, DataPart::CorruptionEffects,
       DataPart::Achievements, DataPart::Exploration,
   };
   Json blocks = Json::object();
@@ -244,11 +244,8 @@ Inspection InspectSavefile(const std::string& path) {
       {"Equipment", state.EquipmentLoaded},
   };
   doc["offsets"] = {
-      {"Skills", state.SkillsOffset},
-      {"WeaponSkills", state.WeaponSkillsOffset},
-      {"Spells", state.SpellsOffset},
-      {"Equipment", state.EquipmentOffset},
-      {"EquipmentCount", state.EquipmentCount},
+      {"Skills", state.SkillsOffset},       {"WeaponSkills", state.WeaponSkillsOffset}, {"Spells", state.SpellsOffset},
+      {"Equipment", state.EquipmentOffset}, {"EquipmentCount", state.EquipmentCount},
   };
   doc["blocks"] = BlocksJson(state);
   if (state.SkillsLoaded) doc["skills"] = SkillsJson(state.SkillsTable);

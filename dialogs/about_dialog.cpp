@@ -27,7 +27,7 @@ constexpr int kClientHeight = 305;
 constexpr int kTitleWidth = 330;
 constexpr int kTitleHeight = 89;
 
-constexpr int kLogoInterval = 375;     // ms
+constexpr int kLogoInterval = 375;       // ms
 constexpr int kWaitMIDIInterval = 2000;  // ms between two plays of the dance
 
 const std::array<std::array<const char*, 3>, 3> kVerses = {{
@@ -207,10 +207,10 @@ void TFormAbout::BuildTitle() {
   // Over the left part of the version line: the words "Version 1.10".
   const QFontMetrics versionMetrics(labelVersion_->font());
   const int versionLeft = 2 + (kTitleWidth - 4 - versionMetrics.horizontalAdvance(version)) / 2;
-  labelBeta_ = MakeHotSpot(panelTitle_, "LabelBeta",
-                           QRect(versionLeft, kTitleHeight - 20,
-                                 versionMetrics.horizontalAdvance(QStringLiteral("Version 1.10")), 17),
-                           QStringLiteral("Alpha (highly unstable)"));
+  labelBeta_ = MakeHotSpot(
+      panelTitle_, "LabelBeta",
+      QRect(versionLeft, kTitleHeight - 20, versionMetrics.horizontalAdvance(QStringLiteral("Version 1.10")), 17),
+      QStringLiteral("Alpha (highly unstable)"));
 
   // A hidden hot spot over the top of the name's "i".
   const int iLeft = nameLeft + title.horizontalAdvance(QStringLiteral("Tovar"));
@@ -224,9 +224,8 @@ void TFormAbout::BuildTitle() {
 }
 
 void TFormAbout::BuildBody() {
-  QLabel* description =
-      MakeLabel(this, "LabelDescription", tovarin::ui::WithoutAccelerators(kDescription),
-                QRect(4, 104, kClientWidth - 8, 17), Qt::AlignCenter);
+  QLabel* description = MakeLabel(this, "LabelDescription", tovarin::ui::WithoutAccelerators(kDescription),
+                                  QRect(4, 104, kClientWidth - 8, 17), Qt::AlignCenter);
   description->setFont(SizedFont(font(), 13));
   FitWidth(description);
   MakeLabel(this, "LabelWindoze", QStringLiteral("(for Windoze 95+)"), QRect(4, 121, kClientWidth - 8, 14),
@@ -245,7 +244,8 @@ void TFormAbout::BuildBody() {
                                QStringLiteral("The fox genma in human guise\n") + credit);
   imageGenmaHuman1_->hide();
   imageGenmaHuman2_->hide();
-  for (QLabel* icon : {imageGenma1_, imageGenmaHuman1_, imageGenma2_, imageGenmaHuman2_}) icon->installEventFilter(this);
+  for (QLabel* icon : {imageGenma1_, imageGenmaHuman1_, imageGenma2_, imageGenmaHuman2_})
+    icon->installEventFilter(this);
 
   // Stands for the player, whose buttons are never shown.
   auto* mediaPlayer = new QWidget(this);
@@ -377,11 +377,16 @@ bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
-    if (watched == imageGenma1_) ImageGenma1DblClick();
-    else if (watched == imageGenmaHuman1_) ImageGenmaHuman1DblClick();
-    else if (watched == imageGenma2_) ImageGenma2DblClick();
-    else if (watched == imageGenmaHuman2_) ImageGenmaHuman2DblClick();
-    else return QDialog::eventFilter(watched, event);
+    if (watched == imageGenma1_)
+      ImageGenma1DblClick();
+    else if (watched == imageGenmaHuman1_)
+      ImageGenmaHuman1DblClick();
+    else if (watched == imageGenma2_)
+      ImageGenma2DblClick();
+    else if (watched == imageGenmaHuman2_)
+      ImageGenmaHuman2DblClick();
+    else
+      return QDialog::eventFilter(watched, event);
     return true;
   }
   return QDialog::eventFilter(watched, event);

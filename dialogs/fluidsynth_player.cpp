@@ -126,9 +126,9 @@ struct Shared {
   std::condition_variable wake;
   std::string file;
   std::atomic<bool> quit{false};
-  bool finished = false;           // the worker has released everything
-  std::uint64_t requested = 0;     // number of the newest play asked for
-  std::uint64_t stopRequested = 0; // number of the play asked to stop
+  bool finished = false;            // the worker has released everything
+  std::uint64_t requested = 0;      // number of the newest play asked for
+  std::uint64_t stopRequested = 0;  // number of the play asked to stop
   // Where reports go: a QObject living on the GUI thread, and the call that takes the report.
   // Both are cleared (under the mutex) before the player goes away.
   QObject* context = nullptr;
@@ -137,8 +137,8 @@ struct Shared {
   // With the mutex held.
   void Post(std::uint64_t play, PlayOutcome outcome) {
     if (!context || !report) return;
-    QMetaObject::invokeMethod(context, [report = report, play, outcome] { report(play, outcome); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [report = report, play, outcome] { report(play, outcome); }, Qt::QueuedConnection);
   }
 };
 

@@ -11,8 +11,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -79,7 +79,7 @@ constexpr std::array<PanelFlag, tovarin::kDataPartCount> kPanelFlags = {{
 }};
 
 // The Equipment page's item navigation, shown only with the Equipment table.
-constexpr std::array<const char*, 6> kItemNavigation = {"BitBtnFirst", "BitBtnLast", "BitBtnNext",
+constexpr std::array<const char*, 6> kItemNavigation = {"BitBtnFirst",    "BitBtnLast",       "BitBtnNext",
                                                         "BitBtnPrevious", "LabelItemNumber1", "LabelItemNumber2"};
 
 // Lists that only hold data and are never seen.
@@ -88,13 +88,13 @@ constexpr std::array<const char*, 8> kLookupLists = {
     "ComboBoxChildhood",    "ComboBoxYouth",       "ComboBoxYoungAdulthood",          "ComboBoxSpellsSpellbookIndex"};
 
 constexpr std::array<DataPart, 14> kDisplayOrder = {
-    DataPart::Achievements,  DataPart::Attributes,   DataPart::Stats,        DataPart::Background,
-    DataPart::ElapsedTime,   DataPart::CorruptionEffects, DataPart::Equipment, DataPart::History,
-    DataPart::Intrinsics,    DataPart::NonIntrinsics, DataPart::Skills,      DataPart::Spells,
-    DataPart::WeaponSkills,  DataPart::Exploration,
+    DataPart::Achievements, DataPart::Attributes,        DataPart::Stats,     DataPart::Background,
+    DataPart::ElapsedTime,  DataPart::CorruptionEffects, DataPart::Equipment, DataPart::History,
+    DataPart::Intrinsics,   DataPart::NonIntrinsics,     DataPart::Skills,    DataPart::Spells,
+    DataPart::WeaponSkills, DataPart::Exploration,
 };
 constexpr std::array<DataPart, 9> kCollectOrder = {
-    DataPart::Achievements, DataPart::Stats,         DataPart::Background, DataPart::ElapsedTime,
+    DataPart::Achievements,      DataPart::Stats,      DataPart::Background,    DataPart::ElapsedTime,
     DataPart::CorruptionEffects, DataPart::Intrinsics, DataPart::NonIntrinsics, DataPart::Skills,
     DataPart::Exploration,
 };
@@ -175,8 +175,9 @@ void TFormMain::BuildWindow() {
                                      QStringLiteral(":/icons/close.png"), QStringLiteral("Close File"));
   speedButtonSave_ = AddSpeedButton(buttons, "SpeedButtonSave", 28, menuItemSave_, QStringLiteral(":/icons/save.png"),
                                     QStringLiteral("Save File"));
-  speedButtonReload_ = AddSpeedButton(buttons, "SpeedButtonReload", 52, menuItemReload_,
-                                      QStringLiteral(":/icons/reload.png"), QStringLiteral("Undo changes (Reload File)"));
+  speedButtonReload_ =
+      AddSpeedButton(buttons, "SpeedButtonReload", 52, menuItemReload_, QStringLiteral(":/icons/reload.png"),
+                     QStringLiteral("Undo changes (Reload File)"));
   MakePanel(client, "PanelBlank", QRect(81, 1, 526, 31), true);
 
   pageControl_ = new PageControl(client);
@@ -310,8 +311,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   // A text field claims some keys before the menu sees them (Ctrl+A selects its text); the
   // menu's shortcuts come first wherever the focus is in this window.
   if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this &&
-      MenuShortcutFor(this, *static_cast<QKeyEvent*>(event))) {
+      static_cast<QWidget*>(watched)->window() == this && MenuShortcutFor(this, *static_cast<QKeyEvent*>(event))) {
     event->ignore();
     return true;
   }

@@ -29,9 +29,9 @@ class QToolButton;
 
 // What the window uses from the desktop; the tests replace them.
 struct EditorServices {
-  tovarin::MessageSink* Messages = nullptr;                // null: real message boxes
-  std::function<void(QDialog&)> RunDialog;                 // empty: dialog.exec()
-  std::function<std::optional<QString>()> ChooseFile;      // empty: the real Open dialog
+  tovarin::MessageSink* Messages = nullptr;            // null: real message boxes
+  std::function<void(QDialog&)> RunDialog;             // empty: dialog.exec()
+  std::function<std::optional<QString>()> ChooseFile;  // empty: the real Open dialog
 };
 
 class TFormMain : public QMainWindow, public EditorContext, public tovarin::WindowSteps {

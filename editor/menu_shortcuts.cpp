@@ -10,8 +10,8 @@
 QAction* MenuShortcutFor(const QWidget* window, const QKeyEvent& key) {
   if (!window) return nullptr;
   const int code = key.key();
-  if (code == 0 || code == Qt::Key_unknown || code == Qt::Key_Control || code == Qt::Key_Shift ||
-      code == Qt::Key_Alt || code == Qt::Key_Meta)
+  if (code == 0 || code == Qt::Key_unknown || code == Qt::Key_Control || code == Qt::Key_Shift || code == Qt::Key_Alt ||
+      code == Qt::Key_Meta)
     return nullptr;
   const QKeySequence pressed(key.keyCombination());
   for (QAction* action : window->actions()) {

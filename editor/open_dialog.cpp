@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "editor/open_dialog.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
-#include <unistd.h>
 
 #include "savefile/messages.h"
 #include "ui/message_box.h"

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr int kTabPadding = 7;   // left and right of a caption
+constexpr int kTabPadding = 7;  // left and right of a caption
 // A row of tabs is 18 pixels high, as Windows draws it at 8 points, whatever height the font
 // reports (fonts of the same size report from 11 to 16 pixels): the sheets keep the room the
 // pages are laid out for, 601 x 339 under two rows of tabs. The captions are centred in the rows.
 constexpr int kRowHeight = 18;
-constexpr int kLift = 2;         // how far the active tab stands out
-constexpr int kSheetInset = 4;   // from the page control's edge to its sheets
+constexpr int kLift = 2;        // how far the active tab stands out
+constexpr int kSheetInset = 4;  // from the page control's edge to its sheets
 
 }  // namespace
 
@@ -116,7 +116,8 @@ void TabHeader::paintEvent(QPaintEvent*) {
   if (current >= 0) drawTab(p, owner_->tabs_[current].rect, true, owner_->tabs_[current].caption);
 }
 
-PageControl::PageControl(QWidget* parent) : QWidget(parent), header_(new TabHeader(this)), stack_(new QStackedWidget(this)) {
+PageControl::PageControl(QWidget* parent)
+    : QWidget(parent), header_(new TabHeader(this)), stack_(new QStackedWidget(this)) {
   setObjectName(QStringLiteral("PageControl"));
   stack_->setObjectName(QStringLiteral("PageStack"));
   connect(stack_, &QStackedWidget::currentChanged, this, [this](int index) {
@@ -145,7 +146,9 @@ QWidget* PageControl::widget(int index) const { return stack_->widget(index); }
 
 int PageControl::indexOf(const QWidget* sheet) const { return stack_->indexOf(sheet); }
 
-QString PageControl::tabText(int index) const { return index >= 0 && index < count() ? tabs_[index].caption : QString(); }
+QString PageControl::tabText(int index) const {
+  return index >= 0 && index < count() ? tabs_[index].caption : QString();
+}
 
 int PageControl::currentIndex() const { return stack_->currentIndex(); }
 
@@ -259,6 +262,4 @@ void PageControl::relayout() {
   update();
 }
 
-QString PageControl::shownText(int index) const {
-  return tovarin::ui::WithoutAccelerators(tabText(index));
-}
+QString PageControl::shownText(int index) const { return tovarin::ui::WithoutAccelerators(tabText(index)); }

@@ -193,6 +193,7 @@ int PickList::TypeAhead(const QKeyEvent* key, int current) {
   int row = findFrom(typed_, searching ? std::max(current, 0) : next);
   // The same letter again, with nothing starting with the repeated letters: the next row that
   // starts with that letter, round to the top.
-  if (row < 0 && typed_.size() > 1 && typed_.count(typed_.front()) == typed_.size()) row = findFrom(typed_.first(1), next);
+  if (row < 0 && typed_.size() > 1 && typed_.count(typed_.front()) == typed_.size())
+    row = findFrom(typed_.first(1), next);
   return row;
 }

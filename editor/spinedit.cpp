@@ -60,15 +60,15 @@ bool IsControlKey(const QKeyEvent& key) {
 
 }  // namespace
 
-SpinEdit::SpinEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), up_(new QToolButton(edit_)),
-                                      down_(new QToolButton(edit_)) {
+SpinEdit::SpinEdit(QWidget* parent)
+    : QWidget(parent), edit_(new QLineEdit(this)), up_(new QToolButton(edit_)), down_(new QToolButton(edit_)) {
   edit_->setObjectName(QStringLiteral("Edit"));
   edit_->setContextMenuPolicy(Qt::DefaultContextMenu);
   edit_->setTextMargins(0, 0, kArrowWidth, 0);
   setFocusProxy(edit_);
   setFocusPolicy(edit_->focusPolicy());
   edit_->setAttribute(Qt::WA_InputMethodEnabled, false);  // every character goes through the key filter
-  edit_->setAcceptDrops(false);  // text dropped from another program would skip the key filter
+  edit_->setAcceptDrops(false);                           // text dropped from another program would skip the key filter
   edit_->installEventFilter(this);
 
   up_->setObjectName(QStringLiteral("Up"));
@@ -152,8 +152,8 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
       if (IsControlKey(*key)) return false;
       const QString text = key->text();
       const QString separator = QLocale().decimalPoint();
-      const bool allowed = text == u"+" || text == u"-" || text == separator ||
-                           (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
+      const bool allowed =
+          text == u"+" || text == u"-" || text == separator || (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
       if (allowed) return false;
       ++refused_;
       QApplication::beep();
@@ -173,8 +173,7 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
       leave();
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -65,13 +65,10 @@ int main(int argc, char** argv) {
     b.Skills(typical::kSkills, {{7, 10}, {3, 20}, {50, 30}, {3, 40}, {40, 50}});
     b.Int32(typical::kSkills + 39 * 20 + 8, 0x11111111);  // an empty slot with stray bytes
   });
-  variant("expanded-skills", [](SavefileBuilder& b) {
-    b.Skills(typical::kSkills, {{0, 1}, {1, 2}, {2, 3}});
-  });
+  variant("expanded-skills", [](SavefileBuilder& b) { b.Skills(typical::kSkills, {{0, 1}, {1, 2}, {2, 3}}); });
   variant("weapon-skills-row-7", [](SavefileBuilder& b) { b.WeaponSkills(typical::kWeaponSkills, 7, {15, 15, 15}); });
-  variant("items-over-the-blocks", [](SavefileBuilder& b) {
-    b.Equipment(32700, typical::kTurnCounter, std::vector<ItemSpec>(10));
-  });
+  variant("items-over-the-blocks",
+          [](SavefileBuilder& b) { b.Equipment(32700, typical::kTurnCounter, std::vector<ItemSpec>(10)); });
 
   {
     // 423 items: too many to count.

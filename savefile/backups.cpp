@@ -143,8 +143,8 @@ bool ParseStamp(const std::string& rest, BackupEntry& entry) {
   const int year = Digits(rest, 0, 4), month = Digits(rest, 4, 2), day = Digits(rest, 6, 2);
   const int hour = Digits(rest, 9, 2), minute = Digits(rest, 11, 2), second = Digits(rest, 13, 2);
   const int millis = Digits(rest, 16, 3);
-  if (rest[8] != '-' || rest[15] != '-' || year < 0 || month < 1 || month > 12 || day < 1 || day > 31 ||
-      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 || millis < 0) {
+  if (rest[8] != '-' || rest[15] != '-' || year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 || millis < 0) {
     return false;
   }
   const std::string tail = rest.substr(19, rest.size() - 19 - 4);
@@ -200,7 +200,8 @@ BackupResult MakeBackup(FileDevice& file, const std::string& savefilePath, const
     result.Reason = SystemReason(error);
     return result;
   }
-  const std::string base = (fs::path(folder) / ((name.empty() ? std::string("savefile") : name) + "." + Stamp(now))).string();
+  const std::string base =
+      (fs::path(folder) / ((name.empty() ? std::string("savefile") : name) + "." + Stamp(now))).string();
   int fd = -1;
   for (int counter = 0; counter < 10000 && fd < 0; ++counter) {
     result.Path = base + (counter == 0 ? std::string() : "-" + std::to_string(counter)) + ".bak";

@@ -39,21 +39,44 @@ struct ElapsedTimeBlock {
   std::int32_t Seconds = 0, Minutes = 0, Hours = 0, Days = 0, Years = 0;
   static constexpr int Length = 20;
   static constexpr std::array<Piece, 1> Pieces = {{{34020, 20}}};
-  template <class F> void ForEachField(F&& f) { f(Seconds); f(Minutes); f(Hours); f(Days); f(Years); }
+  template <class F> void ForEachField(F&& f) {
+    f(Seconds);
+    f(Minutes);
+    f(Hours);
+    f(Days);
+    f(Years);
+  }
 };
 
 struct BackgroundBlock {
-  std::int32_t Race = 0, Class = 0, Sex = 0, Age = 0, UnnaturalAge = 0, EyeColor = 0, HairColor = 0,
-               Complexion = 0, Height = 0, Weight = 0, Scars = 0, Birthday = 0;
+  std::int32_t Race = 0, Class = 0, Sex = 0, Age = 0, UnnaturalAge = 0, EyeColor = 0, HairColor = 0, Complexion = 0,
+               Height = 0, Weight = 0, Scars = 0, Birthday = 0;
   static constexpr int Length = 48;
-  static constexpr std::array<Piece, 12> Pieces = {{
-      {FixedOffsetTable[0], 4}, {FixedOffsetTable[1], 4}, {FixedOffsetTable[2], 4},
-      {FixedOffsetTable[3], 4}, {FixedOffsetTable[4], 4}, {FixedOffsetTable[5], 4},
-      {FixedOffsetTable[6], 4}, {FixedOffsetTable[7], 4}, {FixedOffsetTable[8], 4},
-      {FixedOffsetTable[9], 4}, {FixedOffsetTable[10], 4}, {FixedOffsetTable[11], 4}}};
+  static constexpr std::array<Piece, 12> Pieces = {{{FixedOffsetTable[0], 4},
+                                                    {FixedOffsetTable[1], 4},
+                                                    {FixedOffsetTable[2], 4},
+                                                    {FixedOffsetTable[3], 4},
+                                                    {FixedOffsetTable[4], 4},
+                                                    {FixedOffsetTable[5], 4},
+                                                    {FixedOffsetTable[6], 4},
+                                                    {FixedOffsetTable[7], 4},
+                                                    {FixedOffsetTable[8], 4},
+                                                    {FixedOffsetTable[9], 4},
+                                                    {FixedOffsetTable[10], 4},
+                                                    {FixedOffsetTable[11], 4}}};
   template <class F> void ForEachField(F&& f) {
-    f(Race); f(Class); f(Sex); f(Age); f(UnnaturalAge); f(EyeColor); f(HairColor); f(Complexion);
-    f(Height); f(Weight); f(Scars); f(Birthday);
+    f(Race);
+    f(Class);
+    f(Sex);
+    f(Age);
+    f(UnnaturalAge);
+    f(EyeColor);
+    f(HairColor);
+    f(Complexion);
+    f(Height);
+    f(Weight);
+    f(Scars);
+    f(Birthday);
   }
 };
 
@@ -61,24 +84,49 @@ struct HistoryBlock {
   std::int32_t EarlyChildhood = 0, Childhood = 0, Youth = 0, YoungAdulthood = 0;
   static constexpr int Length = 16;
   static constexpr std::array<Piece, 1> Pieces = {{{14876, 16}}};
-  template <class F> void ForEachField(F&& f) { f(EarlyChildhood); f(Childhood); f(Youth); f(YoungAdulthood); }
+  template <class F> void ForEachField(F&& f) {
+    f(EarlyChildhood);
+    f(Childhood);
+    f(Youth);
+    f(YoungAdulthood);
+  }
   // Stage 0..3 in the order above.
   std::int32_t& Stage(int stage);
 };
 
 struct StatsBlock {
-  std::int32_t CompanionsKilled = 0, HP = 0, MaxHP = 0, TurnsHP = 0, TurnsPP = 0, Level = 0, Experience = 0,
-               PP = 0, MaxPP = 0, Alcohol = 0, Satiation = 0, Alignment = 0, Corruption = 0, Speed = 0;
+  std::int32_t CompanionsKilled = 0, HP = 0, MaxHP = 0, TurnsHP = 0, TurnsPP = 0, Level = 0, Experience = 0, PP = 0,
+               MaxPP = 0, Alcohol = 0, Satiation = 0, Alignment = 0, Corruption = 0, Speed = 0;
   static constexpr int Length = 56;
-  static constexpr std::array<Piece, 14> Pieces = {{
-      {FixedOffsetTable[12], 4}, {FixedOffsetTable[13], 4}, {FixedOffsetTable[14], 4},
-      {FixedOffsetTable[15], 4}, {FixedOffsetTable[16], 4}, {FixedOffsetTable[17], 4},
-      {FixedOffsetTable[18], 4}, {FixedOffsetTable[19], 4}, {FixedOffsetTable[20], 4},
-      {FixedOffsetTable[21], 4}, {FixedOffsetTable[22], 4}, {FixedOffsetTable[23], 4},
-      {FixedOffsetTable[24], 4}, {FixedOffsetTable[25], 4}}};
+  static constexpr std::array<Piece, 14> Pieces = {{{FixedOffsetTable[12], 4},
+                                                    {FixedOffsetTable[13], 4},
+                                                    {FixedOffsetTable[14], 4},
+                                                    {FixedOffsetTable[15], 4},
+                                                    {FixedOffsetTable[16], 4},
+                                                    {FixedOffsetTable[17], 4},
+                                                    {FixedOffsetTable[18], 4},
+                                                    {FixedOffsetTable[19], 4},
+                                                    {FixedOffsetTable[20], 4},
+                                                    {FixedOffsetTable[21], 4},
+                                                    {FixedOffsetTable[22], 4},
+                                                    {FixedOffsetTable[23], 4},
+                                                    {FixedOffsetTable[24], 4},
+                                                    {FixedOffsetTable[25], 4}}};
   template <class F> void ForEachField(F&& f) {
-    f(CompanionsKilled); f(HP); f(MaxHP); f(TurnsHP); f(TurnsPP); f(Level); f(Experience);
-    f(PP); f(MaxPP); f(Alcohol); f(Satiation); f(Alignment); f(Corruption); f(Speed);
+    f(CompanionsKilled);
+    f(HP);
+    f(MaxHP);
+    f(TurnsHP);
+    f(TurnsPP);
+    f(Level);
+    f(Experience);
+    f(PP);
+    f(MaxPP);
+    f(Alcohol);
+    f(Satiation);
+    f(Alignment);
+    f(Corruption);
+    f(Speed);
   }
 };
 
@@ -109,8 +157,19 @@ struct NonIntrinsicsBlock {
   static constexpr int Length = 52;
   static constexpr std::array<Piece, 3> Pieces = {{{15072, 44}, {33396, 4}, {34088, 4}}};
   template <class F> void ForEachField(F&& f) {
-    f(Blind); f(Stunned); f(Confused); f(Slowed); f(Paralyzed); f(Sick); f(Deaf); f(Mute);
-    f(Sleeping); f(Blessed); f(Invisible); f(Bleeding); f(SpeedBoost);
+    f(Blind);
+    f(Stunned);
+    f(Confused);
+    f(Slowed);
+    f(Paralyzed);
+    f(Sick);
+    f(Deaf);
+    f(Mute);
+    f(Sleeping);
+    f(Blessed);
+    f(Invisible);
+    f(Bleeding);
+    f(SpeedBoost);
   }
 };
 
@@ -123,16 +182,26 @@ struct CorruptionEffectsBlock {
 };
 
 struct AchievementsBlock {
-  std::int32_t WonGame = 0, OuttaLuck = 0, Khelavaster = 0, ThievesGuild = 0, CatLord = 0,
-               CrownedChampion = 0, FallenChampion = 0, ParagonOfOrder = 0;
+  std::int32_t WonGame = 0, OuttaLuck = 0, Khelavaster = 0, ThievesGuild = 0, CatLord = 0, CrownedChampion = 0,
+               FallenChampion = 0, ParagonOfOrder = 0;
   static constexpr int Length = 32;
-  static constexpr std::array<Piece, 8> Pieces = {{
-      {FixedOffsetTable[26], 4}, {FixedOffsetTable[27], 4}, {FixedOffsetTable[28], 4},
-      {FixedOffsetTable[29], 4}, {FixedOffsetTable[30], 4}, {FixedOffsetTable[31], 4},
-      {FixedOffsetTable[32], 4}, {FixedOffsetTable[33], 4}}};
+  static constexpr std::array<Piece, 8> Pieces = {{{FixedOffsetTable[26], 4},
+                                                   {FixedOffsetTable[27], 4},
+                                                   {FixedOffsetTable[28], 4},
+                                                   {FixedOffsetTable[29], 4},
+                                                   {FixedOffsetTable[30], 4},
+                                                   {FixedOffsetTable[31], 4},
+                                                   {FixedOffsetTable[32], 4},
+                                                   {FixedOffsetTable[33], 4}}};
   template <class F> void ForEachField(F&& f) {
-    f(WonGame); f(OuttaLuck); f(Khelavaster); f(ThievesGuild); f(CatLord); f(CrownedChampion);
-    f(FallenChampion); f(ParagonOfOrder);
+    f(WonGame);
+    f(OuttaLuck);
+    f(Khelavaster);
+    f(ThievesGuild);
+    f(CatLord);
+    f(CrownedChampion);
+    f(FallenChampion);
+    f(ParagonOfOrder);
   }
   // Flag k (0..7) in the order above.
   std::int32_t& Flag(int k);
@@ -142,13 +211,19 @@ struct ExplorationBlock {
   std::int32_t ExplorationMode = 0, CheatDeathCount = 0;
   static constexpr int Length = 8;
   static constexpr std::array<Piece, 2> Pieces = {{{14808, 4}, {14728, 4}}};
-  template <class F> void ForEachField(F&& f) { f(ExplorationMode); f(CheatDeathCount); }
+  template <class F> void ForEachField(F&& f) {
+    f(ExplorationMode);
+    f(CheatDeathCount);
+  }
 };
 
 // Bit i of a bit set.
 inline bool GetBit(std::uint32_t flags, int i) { return ((flags >> i) & 1u) != 0; }
 inline void SetBit(std::uint32_t& flags, int i, bool on) {
-  if (on) flags |= (1u << i); else flags &= ~(1u << i);
+  if (on)
+    flags |= (1u << i);
+  else
+    flags &= ~(1u << i);
 }
 
 // Reads every piece of the block into its own place in the record: seeks to the piece, skips it

@@ -72,7 +72,8 @@ void ItemRecord::ResetItem(std::int32_t objectCode) {
     Set(f, 0);
   }
   SetCustomName("");
-  for (ItemField f : {ItemField::Instances, ItemField::BlessingState, ItemField::BlessingKnown, ItemField::Identified}) {
+  for (ItemField f :
+       {ItemField::Instances, ItemField::BlessingState, ItemField::BlessingKnown, ItemField::Identified}) {
     Set(f, 1);
   }
   Set(ItemField::MeleeAux1, 10);
@@ -181,9 +182,9 @@ ItemClass ClassifyObjectName(std::string_view name) {
   if (Contains(s, "spellbook")) return ItemClass::Spellbook;
   if (ContainsAny(s, {"corpse", "figurine", "statue"})) return ItemClass::MonsterShape;
   if (Contains(s, "wand")) return ItemClass::Wand;
-  if (ContainsAny(s, {"cap", "crown", "diadem", "hat", "helm", "hood", "apron", "armor", "clothes", "fur", "mail",
-                      "robe", "shirt", "wrapping", "cloak", "bracers", "gauntlets", "gloves", "knuckles", "belt",
-                      "girdle", "boots", "sandals"})) {
+  if (ContainsAny(s, {"cap",       "crown",  "diadem",   "hat",  "helm",   "hood",     "apron",  "armor",
+                      "clothes",   "fur",    "mail",     "robe", "shirt",  "wrapping", "cloak",  "bracers",
+                      "gauntlets", "gloves", "knuckles", "belt", "girdle", "boots",    "sandals"})) {
     return ItemClass::Armour;
   }
   if (ContainsAny(s, {"amulet", "ankh", "medal", "necklace", "pendant", "scarf"}) ||
@@ -195,8 +196,8 @@ ItemClass ClassifyObjectName(std::string_view name) {
                       "hatchet", "holy avenger", "knife"}) ||
       (Contains(s, "mace") && !Contains(s, "stomacemptia")) ||
       ContainsAny(s, {"morning star", "quarterstaff", "scalpel", "sceptre", "scimitar", "scourge", "scythe", "sickle",
-                      "spear", "staff", "sword", "trident", "whip", "bow", "sling", "arrow", "boomerang", "bullet",
-                      "javelin", "quarrel", "rock", "scurgar"})) {
+                      "spear",        "staff",        "sword",   "trident", "whip",     "bow",     "sling",  "arrow",
+                      "boomerang",    "bullet",       "javelin", "quarrel", "rock",     "scurgar"})) {
     return ItemClass::Weapon;
   }
   if (Contains(s, "ring")) return ItemClass::Ring;

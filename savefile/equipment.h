@@ -17,7 +17,7 @@ namespace tovarin {
 inline constexpr int kItemRecordSize = 152;
 inline constexpr std::int64_t kEquipmentSearchStart = 32768;
 inline constexpr int kCustomNameOffset = 32;
-inline constexpr int kCustomNameField = 32;    // bytes in the record
+inline constexpr int kCustomNameField = 32;      // bytes in the record
 inline constexpr int kCustomNameMaxLength = 31;  // characters before the terminator
 
 // The 32-bit words of an ItemRecord, by their byte offset.

@@ -36,24 +36,25 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 }
 
 const std::array<std::string_view, 5> kElapsedTimeNames = {"Seconds", "Minutes", "Hours", "Days", "Years"};
-const std::array<std::string_view, 12> kBackgroundNames = {"Race",      "Class",      "Sex",    "Age",
+const std::array<std::string_view, 12> kBackgroundNames = {"Race",         "Class",    "Sex",       "Age",
                                                            "UnnaturalAge", "EyeColor", "HairColor", "Complexion",
-                                                           "Height",    "Weight",     "Scars",  "Birthday"};
+                                                           "Height",       "Weight",   "Scars",     "Birthday"};
 const std::array<std::string_view, 4> kHistoryNames = {"EarlyChildhood", "Childhood", "Youth", "YoungAdulthood"};
 const std::array<std::string_view, 14> kStatsNames = {
-    "CompanionsKilled", "HP",    "MaxHP",   "TurnsHP",   "TurnsPP",   "Level",      "Experience",
-    "PP",               "MaxPP", "Alcohol", "Satiation", "Alignment", "Corruption", "Speed"};
+    "CompanionsKilled", "HP",        "MaxHP",     "TurnsHP",    "TurnsPP", "Level", "Experience", "PP", "MaxPP",
+    "Alcohol",          "Satiation", "Alignment", "Corruption", "Speed"};
 const std::array<std::string_view, 18> kAttributesNames = {
     "Attribute[0]",    "Attribute[1]",    "Attribute[2]",    "Attribute[3]",    "Attribute[4]",    "Attribute[5]",
     "Attribute[6]",    "Attribute[7]",    "Attribute[8]",    "MaxAttribute[0]", "MaxAttribute[1]", "MaxAttribute[2]",
     "MaxAttribute[3]", "MaxAttribute[4]", "MaxAttribute[5]", "MaxAttribute[6]", "MaxAttribute[7]", "MaxAttribute[8]"};
 const std::array<std::string_view, 1> kIntrinsicsNames = {"IntrinsicFlags"};
-const std::array<std::string_view, 13> kNonIntrinsicsNames = {"Blind",    "Stunned", "Confused", "Slowed", "Paralyzed",
-                                                              "Sick",     "Deaf",    "Mute",     "Sleeping",
-                                                              "Blessed",  "Invisible", "Bleeding", "SpeedBoost"};
+const std::array<std::string_view, 13> kNonIntrinsicsNames = {
+    "Blind", "Stunned",  "Confused", "Slowed",    "Paralyzed", "Sick",      "Deaf",
+    "Mute",  "Sleeping", "Blessed",  "Invisible", "Bleeding",  "SpeedBoost"};
 const std::array<std::string_view, 1> kCorruptionNames = {"CorruptionFlags"};
-const std::array<std::string_view, 8> kAchievementsNames = {"WonGame", "OuttaLuck",       "Khelavaster",    "ThievesGuild",
-                                                            "CatLord", "CrownedChampion", "FallenChampion", "ParagonOfOrder"};
+const std::array<std::string_view, 8> kAchievementsNames = {"WonGame",        "OuttaLuck",     "Khelavaster",
+                                                            "ThievesGuild",   "CatLord",       "CrownedChampion",
+                                                            "FallenChampion", "ParagonOfOrder"};
 const std::array<std::string_view, 2> kExplorationNames = {"ExplorationMode", "CheatDeathCount"};
 
 // Field k of a block's record (for the int32 fields; bit sets are read apart).
@@ -111,7 +112,8 @@ std::vector<FieldRule> BuildRules() {
   std::vector<FieldRule> rules;
   auto add = [&](std::string name, std::string stored, DataPart part, ValueShape shape, CommitTime when,
                  FieldTarget target, int index) {
-    rules.push_back({std::move(name), std::move(stored), part, shape, when, target, index, static_cast<int>(rules.size())});
+    rules.push_back(
+        {std::move(name), std::move(stored), part, shape, when, target, index, static_cast<int>(rules.size())});
   };
   auto block = [&](const char* group, DataPart part, std::string_view stored, ValueShape shape) {
     add(std::string(group) + "." + std::string(stored), std::string(stored), part, shape, CommitTime::AtSave,
@@ -121,8 +123,9 @@ std::vector<FieldRule> BuildRules() {
 
   // Attributes & Stats.
   for (int k = 0; k < kAttributeCount; ++k) {
-    add("Attributes." + std::string(kAttributeNames[static_cast<std::size_t>(k)]), "Attribute[" + std::to_string(k) + "]",
-        D::Attributes, Number(0, 99), CommitTime::OnExit, FieldTarget::Attribute, k);
+    add("Attributes." + std::string(kAttributeNames[static_cast<std::size_t>(k)]),
+        "Attribute[" + std::to_string(k) + "]", D::Attributes, Number(0, 99), CommitTime::OnExit,
+        FieldTarget::Attribute, k);
   }
   for (int k = 0; k < kAttributeCount; ++k) {
     add("MaxAttributes." + std::string(kAttributeNames[static_cast<std::size_t>(k)]),
@@ -131,8 +134,8 @@ std::vector<FieldRule> BuildRules() {
   }
   for (std::string_view name : kStatsNames) {
     const std::int32_t minimum = name == "TurnsHP" || name == "TurnsPP" || name == "Level" ? 1
-                                 : name == "Alignment"                                    ? -10000
-                                                                                          : 0;
+                                 : name == "Alignment"                                     ? -10000
+                                                                                           : 0;
     const std::int32_t maximum = name == "Level" ? 50 : name == "Alignment" ? 10000 : kInt32Max;
     block("Stats", D::Stats, name, Number(minimum, maximum));
   }
@@ -185,8 +188,8 @@ std::vector<FieldRule> BuildRules() {
   // History: the arrows step each stage through its ten texts.
   for (int stage = 0; stage < 4; ++stage) {
     const std::string_view name = kHistoryNames[static_cast<std::size_t>(stage)];
-    add("History." + std::string(name), std::string(name), D::History, Number(0, kHistoryLastText), CommitTime::OnChange,
-        FieldTarget::History, stage);
+    add("History." + std::string(name), std::string(name), D::History, Number(0, kHistoryLastText),
+        CommitTime::OnChange, FieldTarget::History, stage);
   }
 
   // Skills & Spells.
@@ -235,26 +238,80 @@ std::int64_t StoredFieldValue(const SavefileState& state, DataPart part, int k) 
 }
 
 const std::array<ItemRecordField, 25> kItemRecordFields = {{
-    {"ObjectCode", 0},           {"Identified", 4},         {"BlessingKnown", 8},        {"Cooked", 16},
-    {"BlessingState", 28},       {"CustomName", kCustomNameOffset, true},                {"PVModifier", 64},
-    {"DVModifier", 68},          {"MeleeHitBonus", 72},     {"MeleeDamageBonus", 76},    {"MeleeAux1", 80},
-    {"MeleeAux2", 84},           {"MissileHitBonus", 88},   {"MissileDamageBonus", 92},  {"MissileAux1", 96},
-    {"MissileAux2", 100},        {"Charge", 104},           {"Subtype", 108},            {"ModifierOrTimesRead", 112},
-    {"Instances", 116},          {"Rusty", 120},            {"Broken", 124},             {"Unpaid", 128},
-    {"Poisoned", 136},           {"TurnStamp", 140},
+    {"ObjectCode", 0},
+    {"Identified", 4},
+    {"BlessingKnown", 8},
+    {"Cooked", 16},
+    {"BlessingState", 28},
+    {"CustomName", kCustomNameOffset, true},
+    {"PVModifier", 64},
+    {"DVModifier", 68},
+    {"MeleeHitBonus", 72},
+    {"MeleeDamageBonus", 76},
+    {"MeleeAux1", 80},
+    {"MeleeAux2", 84},
+    {"MissileHitBonus", 88},
+    {"MissileDamageBonus", 92},
+    {"MissileAux1", 96},
+    {"MissileAux2", 100},
+    {"Charge", 104},
+    {"Subtype", 108},
+    {"ModifierOrTimesRead", 112},
+    {"Instances", 116},
+    {"Rusty", 120},
+    {"Broken", 124},
+    {"Unpaid", 128},
+    {"Poisoned", 136},
+    {"TurnStamp", 140},
 }};
 
 const std::array<std::string_view, IntrinsicsBlock::FlagCount> kIntrinsicNames = {{
-    "FireResistant", "PoisonResistant", "ColdResistant", "AcidResistant", "Lucky", "FateSmiles", "Cursed",
-    "SleepResistant", "PetrificationResistant", "Doomed", "Able2Teleport", "Invisible", "ControlTeleportation",
-    "StunResistant", "DeathRaysResistant", "ParalyzationResistant", "ShockResistant", "SeeInvisible", "Immune2Fire",
-    "Immune2Acid", "Immune2Ice", "Immune2Shock", "BreatheWater", "EnemyOfUndead", "ConfusionResistant",
+    "FireResistant",
+    "PoisonResistant",
+    "ColdResistant",
+    "AcidResistant",
+    "Lucky",
+    "FateSmiles",
+    "Cursed",
+    "SleepResistant",
+    "PetrificationResistant",
+    "Doomed",
+    "Able2Teleport",
+    "Invisible",
+    "ControlTeleportation",
+    "StunResistant",
+    "DeathRaysResistant",
+    "ParalyzationResistant",
+    "ShockResistant",
+    "SeeInvisible",
+    "Immune2Fire",
+    "Immune2Acid",
+    "Immune2Ice",
+    "Immune2Shock",
+    "BreatheWater",
+    "EnemyOfUndead",
+    "ConfusionResistant",
 }};
 
 const std::array<std::string_view, CorruptionEffectsBlock::FlagCount> kCorruptionEffectNames = {{
-    "Teleport", "HealFaster", "PoisonHands", "ExhaleSulphur", "Thorns", "ToughScales", "Horns", "Antennae",
-    "TwelveEyes", "ThinAndNimble", "UnholyAura", "Rage", "Feet2Hooves", "ManaBattery", "BulgingCranium", "Light",
-    "MusclesStiffened", "Apish",
+    "Teleport",
+    "HealFaster",
+    "PoisonHands",
+    "ExhaleSulphur",
+    "Thorns",
+    "ToughScales",
+    "Horns",
+    "Antennae",
+    "TwelveEyes",
+    "ThinAndNimble",
+    "UnholyAura",
+    "Rage",
+    "Feet2Hooves",
+    "ManaBattery",
+    "BulgingCranium",
+    "Light",
+    "MusclesStiffened",
+    "Apish",
 }};
 
 // ---- Editable values ---------------------------------------------------------------------------
@@ -285,13 +342,26 @@ const FieldRule* FindFieldRule(std::string_view name) {
 
 // In the order of the Equipment page's controls.
 const std::array<ItemFieldRule, 20> kEditableItemFields = {{
-    {"ObjectCode", 0},         {"CustomName", kCustomNameOffset}, {"Subtype", 108},
-    {"Instances", 116},        {"ModifierOrTimesRead", 112},      {"Charge", 104},
-    {"PVModifier", 64},        {"DVModifier", 68},                {"MeleeHitBonus", 72},
-    {"MeleeDamageBonus", 76},  {"MissileHitBonus", 88},           {"MissileDamageBonus", 92},
-    {"BlessingState", 28},     {"BlessingKnown", 8},              {"Identified", 4},
-    {"Unpaid", 128},           {"Rusty", 120},                    {"Broken", 124},
-    {"Cooked", 16},            {"Poisoned", 136},
+    {"ObjectCode", 0},
+    {"CustomName", kCustomNameOffset},
+    {"Subtype", 108},
+    {"Instances", 116},
+    {"ModifierOrTimesRead", 112},
+    {"Charge", 104},
+    {"PVModifier", 64},
+    {"DVModifier", 68},
+    {"MeleeHitBonus", 72},
+    {"MeleeDamageBonus", 76},
+    {"MissileHitBonus", 88},
+    {"MissileDamageBonus", 92},
+    {"BlessingState", 28},
+    {"BlessingKnown", 8},
+    {"Identified", 4},
+    {"Unpaid", 128},
+    {"Rusty", 120},
+    {"Broken", 124},
+    {"Cooked", 16},
+    {"Poisoned", 136},
 }};
 
 const ItemFieldRule* FindItemFieldRule(std::string_view name) {
@@ -474,7 +544,8 @@ std::uint32_t BitSetOf(int count, const std::function<bool(int)>& ticked) {
 
 BirthdayParts SplitBirthday(std::int32_t birthday) {
   const std::int32_t month = birthday / kDaysPerMonth;
-  return {month >= 0 && month < 12 ? month : -1, std::clamp<std::int32_t>(birthday % kDaysPerMonth + 1, 1, kDaysPerMonth)};
+  return {month >= 0 && month < 12 ? month : -1,
+          std::clamp<std::int32_t>(birthday % kDaysPerMonth + 1, 1, kDaysPerMonth)};
 }
 
 std::int32_t JoinBirthday(std::int32_t stored, std::int32_t month, std::int32_t day, std::int32_t dayShown) {
@@ -625,7 +696,8 @@ std::int32_t EditSession::Commit(const FieldRule& rule, std::int32_t value) {
   switch (rule.Target) {
     case FieldTarget::Attribute:
     case FieldTarget::MaxAttribute: {
-      auto& values = rule.Target == FieldTarget::Attribute ? state_.Attributes.Attribute : state_.Attributes.MaxAttribute;
+      auto& values =
+          rule.Target == FieldTarget::Attribute ? state_.Attributes.Attribute : state_.Attributes.MaxAttribute;
       return values[static_cast<std::size_t>(rule.Index)] = Clamp(rule.Shape, value);
     }
     case FieldTarget::History: {

@@ -64,18 +64,18 @@ enum class CommitTime {
 
 // What a field is bound to, beyond its block field.
 enum class FieldTarget {
-  BlockField,     // field Index of the part's record
-  Bit,            // bit Index of the part's bit set
-  Exploration,    // ExplorationMode: on exactly when 1
-  Birthday,       // the day of the year, 0 .. 359, as its month and day
+  BlockField,   // field Index of the part's record
+  Bit,          // bit Index of the part's bit set
+  Exploration,  // ExplorationMode: on exactly when 1
+  Birthday,     // the day of the year, 0 .. 359, as its month and day
   BirthdayMonth,
   BirthdayDay,
-  History,        // stage Index, stepped by the arrows
-  Attribute,      // Attribute[Index]
-  MaxAttribute,   // MaxAttribute[Index]
-  Skill,          // SkillValue of skill Index, creating or clearing its entry
-  WeaponSkill,    // WeaponSkillLevel of entry Index, with its Progress
-  Knowledge,      // spell number Index
+  History,       // stage Index, stepped by the arrows
+  Attribute,     // Attribute[Index]
+  MaxAttribute,  // MaxAttribute[Index]
+  Skill,         // SkillValue of skill Index, creating or clearing its entry
+  WeaponSkill,   // WeaponSkillLevel of entry Index, with its Progress
+  Knowledge,     // spell number Index
   Effectivity,
 };
 

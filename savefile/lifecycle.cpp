@@ -80,8 +80,7 @@ template <class Block, class Table> void ForEachLoadedPart(const SavefileState& 
   const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
   tableIf(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
           Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
-  tableIf(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead,
-          state.SkillsTable.size());
+  tableIf(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead, state.SkillsTable.size());
   tableIf(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
           state.EquipmentTable.size());
   if (state.ExplorationLoaded) block(state.Exploration);
@@ -130,14 +129,16 @@ void HoldTheFileAsItIs(SavefileState& state) {
     if (!loaded) return;
     try {
       asRead.assign(size, 0);
-      if (file.ReadAt(offset, asRead.data(), static_cast<std::int64_t>(size)) == static_cast<std::int64_t>(size)) return;
+      if (file.ReadAt(offset, asRead.data(), static_cast<std::int64_t>(size)) == static_cast<std::int64_t>(size))
+        return;
     } catch (const std::bad_alloc&) {
     }
     // Nothing known of the file: the whole table is written.
     std::vector<std::uint8_t>().swap(asRead);
   };
   reread(state.SkillsLoaded, state.SkillsOffset, state.SkillsTableAsRead, state.SkillsTable.size());
-  reread(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTableAsRead, state.WeaponSkillsTable.size());
+  reread(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTableAsRead,
+         state.WeaponSkillsTable.size());
   reread(state.SpellsLoaded, state.SpellsOffset, state.SpellsTableAsRead, state.SpellsTable.size());
   reread(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTableAsRead, state.EquipmentTable.size());
 }
@@ -198,9 +199,8 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
         LoadTable(file, state.SkillsOffset, kSkillsTableSize, state.SkillsTable, state.SkillsTableAsRead);
   }
   if (LocateWeaponSkillsTable(file, state, messages)) {
-    state.WeaponSkillsLoaded =
-        LoadTable(file, state.WeaponSkillsOffset, kWeaponSkillsTableSize, state.WeaponSkillsTable,
-                  state.WeaponSkillsTableAsRead);
+    state.WeaponSkillsLoaded = LoadTable(file, state.WeaponSkillsOffset, kWeaponSkillsTableSize,
+                                         state.WeaponSkillsTable, state.WeaponSkillsTableAsRead);
   }
   if (state.BackgroundLoaded && LocateSpellsTable(state, messages)) {
     state.SpellsLoaded =
@@ -210,9 +210,8 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
     state.EquipmentCount = CountEquipmentTable(file, state, messages);
     if (state.EquipmentCount >= 1) {
       state.EquipmentLoaded =
-          LoadTable(file, state.EquipmentOffset,
-                    static_cast<std::int64_t>(state.EquipmentCount) * kItemRecordSize, state.EquipmentTable,
-                    state.EquipmentTableAsRead);
+          LoadTable(file, state.EquipmentOffset, static_cast<std::int64_t>(state.EquipmentCount) * kItemRecordSize,
+                    state.EquipmentTable, state.EquipmentTableAsRead);
     }
   }
 

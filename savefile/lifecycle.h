@@ -92,7 +92,7 @@ class Lifecycle {
   // write that overwrites another program's, it backs the file up, and asks before it writes
   // without a backup. No to either question writes nothing and keeps the edits in memory.
   void SaveFile();
-  void Reload();    // keeps the active page
+  void Reload();  // keeps the active page
   // Whether saves back the file up first (true unless told otherwise): a command told to save
   // without a backup makes none and asks nothing about it.
   void SetMakeBackups(bool make) { makeBackups_ = make; }

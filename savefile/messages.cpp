@@ -130,10 +130,11 @@ Message WeaponSkillsNotFound() { return TableNotFound("Weapon Skills"); }
 Message SpellsNotFound() { return TableNotFound("Spells"); }
 
 Message EquipmentTooFewTurns() {
-  return Make(MessageKind::Warning,
-              JoinLines({"I couldn't locate the Equipment table",
-                         "To find its offset, your character must have played for at least 3 turns (--just go to Terinyo!)"}),
-              ButtonOK);
+  return Make(
+      MessageKind::Warning,
+      JoinLines({"I couldn't locate the Equipment table",
+                 "To find its offset, your character must have played for at least 3 turns (--just go to Terinyo!)"}),
+      ButtonOK);
 }
 
 Message EquipmentNotFound() {
@@ -146,8 +147,8 @@ Message EquipmentNotFound() {
 
 Message EquipmentTooBig() {
   return Make(MessageKind::Warning,
-              JoinLines({"The Equipment table is too big!", "(You are carrying more than " + std::to_string(430) + " items)",
-                         "Drop some and then retry"}),
+              JoinLines({"The Equipment table is too big!",
+                         "(You are carrying more than " + std::to_string(430) + " items)", "Drop some and then retry"}),
               ButtonOK);
 }
 
@@ -166,8 +167,8 @@ Message CarefulQuestion(std::string text, bool closing) {
 
 Message ChangedByAnotherProgram(const std::string& path, bool closing) {
   return CarefulQuestion("The file " + path +
-                             " was changed by another program since it was loaded. Is the game still running?" +
-                             kCrLf + kCrLf + "Overwrite it with your changes?",
+                             " was changed by another program since it was loaded. Is the game still running?" + kCrLf +
+                             kCrLf + "Overwrite it with your changes?",
                          closing);
 }
 

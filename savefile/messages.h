@@ -65,18 +65,18 @@ class MessageRecorder : public MessageSink {
 
 // The texts the core shows. Each builds a complete Message (kind, title, text, buttons).
 namespace texts {
-Message OpenFailed(const std::string& path);          // Error, "I couldn't open the file " + path, Abort
-Message ReadOnlyFile(const std::string& path);        // Warning, "The file " + path + " is read-only.", OK
-Message NotASavefile(const std::string& path);        // Error, version message, Cancel
-Message SaveFailed(const std::string& path);          // Error, "I couldn't save the file " + path, OK
-Message ConfirmSave(const std::string& path);         // Confirmation, "Do you want to save the file " + path, Yes|No
-Message PartNotLoaded();                              // Warning, the summary warning, OK
-Message SkillsNotFound();                             // Warning, OK
-Message WeaponSkillsNotFound();                       // Warning, OK
-Message SpellsNotFound();                             // Warning, OK
-Message EquipmentTooFewTurns();                       // Warning, OK
-Message EquipmentNotFound();                          // Warning, OK
-Message EquipmentTooBig();                            // Warning, OK
+Message OpenFailed(const std::string& path);    // Error, "I couldn't open the file " + path, Abort
+Message ReadOnlyFile(const std::string& path);  // Warning, "The file " + path + " is read-only.", OK
+Message NotASavefile(const std::string& path);  // Error, version message, Cancel
+Message SaveFailed(const std::string& path);    // Error, "I couldn't save the file " + path, OK
+Message ConfirmSave(const std::string& path);   // Confirmation, "Do you want to save the file " + path, Yes|No
+Message PartNotLoaded();                        // Warning, the summary warning, OK
+Message SkillsNotFound();                       // Warning, OK
+Message WeaponSkillsNotFound();                 // Warning, OK
+Message SpellsNotFound();                       // Warning, OK
+Message EquipmentTooFewTurns();                 // Warning, OK
+Message EquipmentNotFound();                    // Warning, OK
+Message EquipmentTooBig();                      // Warning, OK
 // Warning, Yes|No, Enter and Escape both No. `closing`: asked on the way to closing the file,
 // where No closes it without saving, and the text says so.
 Message ChangedByAnotherProgram(const std::string& path, bool closing);

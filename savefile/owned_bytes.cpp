@@ -15,7 +15,8 @@ void OwnedBytes::Own(std::vector<std::pair<std::int64_t, std::int64_t>> ranges, 
   std::sort(ranges.begin(), ranges.end());
   std::int64_t start = -1, end = -1;
   auto flush = [&] {
-    if (start >= 0 && end > start) regions_.push_back({start, std::vector<std::uint8_t>(static_cast<std::size_t>(end - start))});
+    if (start >= 0 && end > start)
+      regions_.push_back({start, std::vector<std::uint8_t>(static_cast<std::size_t>(end - start))});
   };
   for (const auto& [offset, length] : ranges) {
     if (offset < 0 || length <= 0) continue;
@@ -73,7 +74,8 @@ std::int64_t OwnedBytes::Read(void* buffer, std::int64_t n) {
   for (const Region& r : regions_) {
     const std::int64_t from = std::max(position_, r.Offset);
     const std::int64_t to = std::min(position_ + n, r.Offset + static_cast<std::int64_t>(r.Bytes.size()));
-    if (from < to) std::memcpy(out + (from - position_), r.Bytes.data() + (from - r.Offset), static_cast<std::size_t>(to - from));
+    if (from < to)
+      std::memcpy(out + (from - position_), r.Bytes.data() + (from - r.Offset), static_cast<std::size_t>(to - from));
   }
   position_ += n;
   return n;
@@ -85,7 +87,8 @@ std::int64_t OwnedBytes::Write(const void* buffer, std::int64_t n) {
   for (Region& r : regions_) {
     const std::int64_t from = std::max(position_, r.Offset);
     const std::int64_t to = std::min(position_ + n, r.Offset + static_cast<std::int64_t>(r.Bytes.size()));
-    if (from < to) std::memcpy(r.Bytes.data() + (from - r.Offset), in + (from - position_), static_cast<std::size_t>(to - from));
+    if (from < to)
+      std::memcpy(r.Bytes.data() + (from - r.Offset), in + (from - position_), static_cast<std::size_t>(to - from));
   }
   position_ += n;
   return n;

@@ -57,18 +57,18 @@ struct SavefileState {
   std::int32_t TurnCounter = 0;
 
   bool ElapsedTimeLoaded = false, BackgroundLoaded = false, HistoryLoaded = false, StatsLoaded = false,
-       AttributesLoaded = false, IntrinsicsLoaded = false, NonIntrinsicsLoaded = false,
-       CorruptionEffectsLoaded = false, AchievementsLoaded = false, ExplorationLoaded = false,
-       SkillsLoaded = false, WeaponSkillsLoaded = false, SpellsLoaded = false, EquipmentLoaded = false;
+       AttributesLoaded = false, IntrinsicsLoaded = false, NonIntrinsicsLoaded = false, CorruptionEffectsLoaded = false,
+       AchievementsLoaded = false, ExplorationLoaded = false, SkillsLoaded = false, WeaponSkillsLoaded = false,
+       SpellsLoaded = false, EquipmentLoaded = false;
 
   std::int32_t SkillsOffset = -1, WeaponSkillsOffset = -1, SpellsOffset = -1, EquipmentOffset = -1;
   std::int32_t EquipmentCount = 0;
 
   // Table buffers; each is non-empty exactly while its loaded flag is true.
-  std::vector<std::uint8_t> SkillsTable;         // 840 bytes
-  std::vector<std::uint8_t> WeaponSkillsTable;   // 1440 bytes
-  std::vector<std::uint8_t> SpellsTable;         // 768 bytes
-  std::vector<std::uint8_t> EquipmentTable;      // 152 x EquipmentCount bytes
+  std::vector<std::uint8_t> SkillsTable;        // 840 bytes
+  std::vector<std::uint8_t> WeaponSkillsTable;  // 1440 bytes
+  std::vector<std::uint8_t> SpellsTable;        // 768 bytes
+  std::vector<std::uint8_t> EquipmentTable;     // 152 x EquipmentCount bytes
 
   // Each table's bytes as the file held them for it: as read at the last load, then as written by
   // the last successful save. A save writes only the bytes in which a table differs from its copy,

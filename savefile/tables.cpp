@@ -17,8 +17,8 @@ namespace {
 // Positions below this are not tested by the Skills search; neither are the last 1280 bytes of a
 // Weapon Skills window.
 constexpr std::int64_t kWindowMargin = 1280;
-constexpr int kSkillsPatternSlot = 818;  // X - SkillsOffset
-constexpr int kThresholdBytes = 24;      // the first six thresholds of a weapon skill
+constexpr int kSkillsPatternSlot = 818;    // X - SkillsOffset
+constexpr int kThresholdBytes = 24;        // the first six thresholds of a weapon skill
 constexpr int kWeaponSkillsPatternAt = 8;  // X - WeaponSkillsOffset
 
 // Lowest position i in [1280, min(n - 4, last)] with FF 00 A0 01 at i and FF 00 at i - 20.
@@ -66,7 +66,8 @@ std::array<RowSteps, 256> MakeRowSteps() {
   for (int step = 3; step >= 0; --step) {
     for (std::size_t r = 0; r < kThresholdRows.size(); ++r) {
       RowSteps& entry = table[static_cast<std::size_t>(kThresholdRows[r][static_cast<std::size_t>(step + 1)])];
-      entry.Steps[static_cast<std::size_t>(entry.Count++)] = {static_cast<std::int8_t>(r), static_cast<std::int8_t>(step)};
+      entry.Steps[static_cast<std::size_t>(entry.Count++)] = {static_cast<std::int8_t>(r),
+                                                              static_cast<std::int8_t>(step)};
     }
   }
   return table;

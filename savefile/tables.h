@@ -36,16 +36,20 @@ inline constexpr std::int64_t kWeaponSkillsSearchStart = 94208;
 inline constexpr std::int64_t kLargestOffset = 2147483647;
 
 // The known threshold sequences the Weapon Skills search tries, in order.
-inline constexpr std::array<std::array<std::int32_t, 6>, 8> kThresholdRows = {{
-    {0, 15, 25, 40, 65, 105}, {0, 14, 23, 36, 59, 95}, {0, 12, 20, 32, 52, 84},
-    {0, 30, 50, 80, 130, 210}, {0, 22, 37, 60, 97, 157}, {0, 28, 46, 72, 118, 190},
-    {0, 21, 34, 54, 88, 142}, {0, 24, 40, 64, 104, 168}}};
+inline constexpr std::array<std::array<std::int32_t, 6>, 8> kThresholdRows = {{{0, 15, 25, 40, 65, 105},
+                                                                               {0, 14, 23, 36, 59, 95},
+                                                                               {0, 12, 20, 32, 52, 84},
+                                                                               {0, 30, 50, 80, 130, 210},
+                                                                               {0, 22, 37, 60, 97, 157},
+                                                                               {0, 28, 46, 72, 118, 190},
+                                                                               {0, 21, 34, 54, 88, 142},
+                                                                               {0, 24, 40, 64, 104, 168}}};
 
 // One pass of the window scan. The test gets the window's bytes (n of them, 1 <= n <= 65534), the
 // window's file offset and the highest position it may report (positions beyond it lie past the
 // largest 32-bit offset); it returns the passing position the search takes in that window, or -1.
-using WindowTest = std::function<std::int64_t(const std::uint8_t* window, std::int64_t n,
-                                              std::int64_t windowStart, std::int64_t lastPosition)>;
+using WindowTest = std::function<std::int64_t(const std::uint8_t* window, std::int64_t n, std::int64_t windowStart,
+                                              std::int64_t lastPosition)>;
 struct ScanMatch {
   std::int64_t WindowStart = -1;
   std::int64_t Position = -1;
@@ -70,7 +74,7 @@ inline constexpr int kProgressAt = 4;
 inline constexpr int kThresholdsAt = 8;  // 16 int32, Thresholds[0..15]
 inline constexpr int kThresholdCount = 16;
 inline constexpr int kKnowledgeAt = 8;
-inline constexpr int kEffectivityAt = 12;  // int16
+inline constexpr int kEffectivityAt = 12;           // int16
 inline constexpr std::uint8_t kNoSkillValue = 255;  // the value byte of an empty slot
 inline constexpr std::uint8_t kSkillValueSet = 8;
 

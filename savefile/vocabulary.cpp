@@ -8,120 +8,120 @@
 namespace tovarin {
 
 const std::array<std::string_view, 41> kSkillNames = {{
-    "Alchemy",  // 0
-    "Alertness",  // 1
-    "Appraising",  // 2
-    "Archery",  // 3
-    "Athletics",  // 4
-    "Backstabbing",  // 5
-    "Bridge Building",  // 6
-    "Climbing",  // 7
-    "Concentration",  // 8
-    "Cooking",  // 9
-    "Courage",  // 10
+    "Alchemy",             // 0
+    "Alertness",           // 1
+    "Appraising",          // 2
+    "Archery",             // 3
+    "Athletics",           // 4
+    "Backstabbing",        // 5
+    "Bridge Building",     // 6
+    "Climbing",            // 7
+    "Concentration",       // 8
+    "Cooking",             // 9
+    "Courage",             // 10
     "Detect Item Status",  // 11
-    "Detect Traps",  // 12
-    "Disarm Traps",  // 13
-    "Dodge",  // 14
-    "Find Weakness",  // 15
-    "First Aid",  // 16
-    "Fletchery",  // 17
-    "Food Preservation",  // 18
-    "Gardening",  // 19
-    "Gemology",  // 20
-    "Haggling",  // 21
-    "Healing",  // 22
-    "Herbalism",  // 23
-    "Law",  // 24
-    "Listening",  // 25
-    "Literacy",  // 26
-    "Metallurgy",  // 27
-    "Mining",  // 28
-    "Music",  // 29
-    "Necromancy",  // 30
-    "Pick Locks",  // 31
-    "Pick Pockets",  // 32
-    "Smithing",  // 33
-    "Stealth",  // 34
-    "Survival",  // 35
-    "Swimming",  // 36
-    "Tactics",  // 37
-    "Two Weapon Combat",  // 38
-    "Ventriloquism",  // 39
-    "Woodcraft",  // 40
+    "Detect Traps",        // 12
+    "Disarm Traps",        // 13
+    "Dodge",               // 14
+    "Find Weakness",       // 15
+    "First Aid",           // 16
+    "Fletchery",           // 17
+    "Food Preservation",   // 18
+    "Gardening",           // 19
+    "Gemology",            // 20
+    "Haggling",            // 21
+    "Healing",             // 22
+    "Herbalism",           // 23
+    "Law",                 // 24
+    "Listening",           // 25
+    "Literacy",            // 26
+    "Metallurgy",          // 27
+    "Mining",              // 28
+    "Music",               // 29
+    "Necromancy",          // 30
+    "Pick Locks",          // 31
+    "Pick Pockets",        // 32
+    "Smithing",            // 33
+    "Stealth",             // 34
+    "Survival",            // 35
+    "Swimming",            // 36
+    "Tactics",             // 37
+    "Two Weapon Combat",   // 38
+    "Ventriloquism",       // 39
+    "Woodcraft",           // 40
 }};
 
 const std::array<std::string_view, 19> kWeaponSkillNames = {{
-    "Unarmed fighting",  // 0
-    "Daggers & knives",  // 1
-    "Clubs & hammers",  // 2
-    "Maces & flails",  // 3
-    "Swords",  // 4
-    "Axes",  // 5
-    "Whips",  // 6
-    "Pole arms",  // 7
-    "Twohanded weapons",  // 8
-    "Staves",  // 9
-    "Slings",  // 10
-    "Bows",  // 11
-    "Crossbows",  // 12
+    "Unarmed fighting",       // 0
+    "Daggers & knives",       // 1
+    "Clubs & hammers",        // 2
+    "Maces & flails",         // 3
+    "Swords",                 // 4
+    "Axes",                   // 5
+    "Whips",                  // 6
+    "Pole arms",              // 7
+    "Twohanded weapons",      // 8
+    "Staves",                 // 9
+    "Slings",                 // 10
+    "Bows",                   // 11
+    "Crossbows",              // 12
     "Thrown axes & hammers",  // 13
-    "Thrown daggers",  // 14
-    "Thrown rocks & clubs",  // 15
-    "Thrown spears",  // 16
+    "Thrown daggers",         // 14
+    "Thrown rocks & clubs",   // 15
+    "Thrown spears",          // 16
     "Boomerangs & scurgari",  // 17
-    "Shields",  // 18
+    "Shields",                // 18
 }};
 
 // By spell number: the Skills & Spells page.
 const std::array<std::string_view, 47> kSpellNames = {{
-    "Magic Missile / Minor Punishment",  // 00
-    "Lightning Bolt / Divine Wrath",  // 01
-    "Identify / Enlightenment",  // 02
-    "Light",  // 03
-    "Darkness",  // 04
-    "Cure Light Wounds",  // 05
-    "Knock / Divine Key",  // 06
-    "Disarm Trap",  // 07
-    "Fireball / Major Punishment",  // 08
-    "Bless",  // 09
-    "Slow Monster",  // 0A
-    "Calm Monster",  // 0B
-    "Cure Serious Wounds",  // 0C
-    "Cure Critical Wounds",  // 0D
-    "Heal",  // 0E
-    "Cure Disease",  // 0F
-    "Neutralize Poison",  // 10
-    "Invisibility / Veil of the Gods",  // 11
-    "Destroy Undead / Dispel Undead",  // 12
-    "Slow Poison",  // 13
-    "Teleportation / Ethereal Bridge",  // 14
-    "Remove Curse",  // 15
+    "Magic Missile / Minor Punishment",          // 00
+    "Lightning Bolt / Divine Wrath",             // 01
+    "Identify / Enlightenment",                  // 02
+    "Light",                                     // 03
+    "Darkness",                                  // 04
+    "Cure Light Wounds",                         // 05
+    "Knock / Divine Key",                        // 06
+    "Disarm Trap",                               // 07
+    "Fireball / Major Punishment",               // 08
+    "Bless",                                     // 09
+    "Slow Monster",                              // 0A
+    "Calm Monster",                              // 0B
+    "Cure Serious Wounds",                       // 0C
+    "Cure Critical Wounds",                      // 0D
+    "Heal",                                      // 0E
+    "Cure Disease",                              // 0F
+    "Neutralize Poison",                         // 10
+    "Invisibility / Veil of the Gods",           // 11
+    "Destroy Undead / Dispel Undead",            // 12
+    "Slow Poison",                               // 13
+    "Teleportation / Ethereal Bridge",           // 14
+    "Remove Curse",                              // 15
     "Greater Identify / Greater Enlightenment",  // 16
-    "Earthquake",  // 17
-    "Revelation",  // 18
-    "Know Alignment",  // 19
-    "Create Item / Divine Favour",  // 1A
-    "Summon Monsters",  // 1B
-    "Petrification",  // 1C
-    "Frost Bolt / Nether Bolt",  // 1D
-    "Acid Bolt",  // 1E
-    "Fire Bolt / Hellish Flames",  // 1F
-    "Strength of Atlas / Lordly Might",  // 20
-    "Magic Lock / Seal of the Spheres",  // 21
-    "Improved Fireball / Invoked Devastation",  // 22
-    "Farsight",  // 23
-    "Web",  // 24
-    "Stun Ray / Lesser Divine Touch",  // 25
-    "Death Ray / Greater Divine Touch",  // 26
-    "Magic Map / Knowledge of Ancients",  // 27
-    "Mystic Shovel / Divine Digger",  // 28
-    "Burning Hands / Baptism of Fire",  // 29
-    "Wish / Divine Intervention",  // 2A
-    "Scare Monster / Holy Awe",  // 2B
-    "Ice Ball / Frozen Fury",  // 2C
-    "Lightning Ball / Heavenly Fury",  // 2D
-    "Acid Ball / Rain of Sorrow",  // 2E
+    "Earthquake",                                // 17
+    "Revelation",                                // 18
+    "Know Alignment",                            // 19
+    "Create Item / Divine Favour",               // 1A
+    "Summon Monsters",                           // 1B
+    "Petrification",                             // 1C
+    "Frost Bolt / Nether Bolt",                  // 1D
+    "Acid Bolt",                                 // 1E
+    "Fire Bolt / Hellish Flames",                // 1F
+    "Strength of Atlas / Lordly Might",          // 20
+    "Magic Lock / Seal of the Spheres",          // 21
+    "Improved Fireball / Invoked Devastation",   // 22
+    "Farsight",                                  // 23
+    "Web",                                       // 24
+    "Stun Ray / Lesser Divine Touch",            // 25
+    "Death Ray / Greater Divine Touch",          // 26
+    "Magic Map / Knowledge of Ancients",         // 27
+    "Mystic Shovel / Divine Digger",             // 28
+    "Burning Hands / Baptism of Fire",           // 29
+    "Wish / Divine Intervention",                // 2A
+    "Scare Monster / Holy Awe",                  // 2B
+    "Ice Ball / Frozen Fury",                    // 2C
+    "Lightning Ball / Heavenly Fury",            // 2D
+    "Acid Ball / Rain of Sorrow",                // 2E
 }};
 
 // By spell code: the Equipment page's spellbook list. It words spell 0x2C differently.
@@ -132,41 +132,78 @@ const std::array<std::string_view, 47> kSpellbookNames = [] {
 }();
 
 const std::array<std::string_view, 9> kAttributeNames = {{
-    "Strength", "Learning", "Willpower", "Dexterity", "Toughness", "Charisma", "Appearance", "Mana", "Perception",
+    "Strength",
+    "Learning",
+    "Willpower",
+    "Dexterity",
+    "Toughness",
+    "Charisma",
+    "Appearance",
+    "Mana",
+    "Perception",
 }};
 
 const std::array<std::string_view, 9> kMaxAttributeNames = {{
-    "Max. Strength", "Max. Learning", "Max. Willpower", "Max. Dexterity", "Max. Toughness", "Max. Charisma",
-    "Max. Appearance", "Max. Mana", "Max. Perception",
+    "Max. Strength",
+    "Max. Learning",
+    "Max. Willpower",
+    "Max. Dexterity",
+    "Max. Toughness",
+    "Max. Charisma",
+    "Max. Appearance",
+    "Max. Mana",
+    "Max. Perception",
 }};
 
 const std::array<std::string_view, 10> kRaceNames = {{
-    "Human", "Troll", "High Elf", "Gray Elf", "Dark Elf", "Dwarf", "Gnome", "Hurthling", "Orc", "Drakeling",
+    "Human",
+    "Troll",
+    "High Elf",
+    "Gray Elf",
+    "Dark Elf",
+    "Dwarf",
+    "Gnome",
+    "Hurthling",
+    "Orc",
+    "Drakeling",
 }};
 
 const std::array<std::string_view, 21> kClassNames = {{
-    "Fighter", "Paladin", "Ranger", "Thief", "Assassin", "Wizard", "Priest", "Bard", "Monk", "Healer",
-    "Weaponsmith", "Archer", "Merchant", "Farmer", "Mindcrafter", "Barbarian", "Druid", "Necromancer",
-    "Elementalist", "Beastfighter", "Unemployed",
+    "Fighter",     "Paladin",   "Ranger", "Thief",       "Assassin",     "Wizard",       "Priest",
+    "Bard",        "Monk",      "Healer", "Weaponsmith", "Archer",       "Merchant",     "Farmer",
+    "Mindcrafter", "Barbarian", "Druid",  "Necromancer", "Elementalist", "Beastfighter", "Unemployed",
 }};
 
 const std::array<std::string_view, 2> kSexNames = {{"Male", "Female"}};
 
 // Shared by eye colour, hair colour and complexion.
 const std::array<std::string_view, 21> kColourNames = {{
-    "Black", "White", "Brown", "Light blue", "Green", "Golden", "Amber", "Purple", "Yellow", "Blonde", "Gray",
-    "Bald", "Red", "Silver", "Blue", "Light green", "Tanned", "Ruddy", "Pale", "Light", "Dark",
+    "Black", "White", "Brown",  "Light blue", "Green",       "Golden", "Amber", "Purple", "Yellow", "Blonde", "Gray",
+    "Bald",  "Red",   "Silver", "Blue",       "Light green", "Tanned", "Ruddy", "Pale",   "Light",  "Dark",
 }};
 
 // Twelve months of thirty days.
 const std::array<std::string_view, 12> kMonthNames = {{
-    "Raven", "Book", "Wand", "Unicorn", "Salamander", "Dragon", "Sword", "Falcon", "Cup", "Candle", "Wolf", "Tree",
+    "Raven",
+    "Book",
+    "Wand",
+    "Unicorn",
+    "Salamander",
+    "Dragon",
+    "Sword",
+    "Falcon",
+    "Cup",
+    "Candle",
+    "Wolf",
+    "Tree",
 }};
 
 const std::array<std::string_view, 4> kBlessingStates = {{"cursed", "uncursed", "blessed", "strange"}};
 
 const std::array<std::string_view, 4> kHistoryStages = {{"Early childhood", "Childhood", "Youth", "Young adulthood"}};
 
+// Sixteen names a line, as the codes count; left unformatted.
+// clang-format off
 // By ObjectCode; each line starts at the code in its comment.
 const std::array<std::string_view, 691> kObjectNames = {{
     // 000
@@ -258,7 +295,10 @@ const std::array<std::string_view, 691> kObjectNames = {{
     // 2B0
     "ring of the fish", "scroll of cure blindness", "potion of stun recovery",
 }};
+// clang-format on
 
+// Sixteen names a line, as the codes count; left unformatted.
+// clang-format off
 // By monster code (the Subtype of a corpse, statue or figurine).
 const std::array<std::string_view, 416> kMonsterNames = {{
     // 000
@@ -314,6 +354,7 @@ const std::array<std::string_view, 416> kMonsterNames = {{
     // 190
     "lightning vortex", "acid vortex", "ancient sage", "living wall", "diamond golem", "skeletal king", "werewolf king", "ancient minotaur", "minotaur lord", "minotaur mazemaster", "minotaur mazelord", "minotaur mage", "minotaur king", "minotaur emperor", "wall beast", "pit viper",
 }};
+// clang-format on
 
 namespace {
 
@@ -337,7 +378,8 @@ std::vector<NamedCode> SortByName(const std::string_view* byCode, std::size_t co
     rows.push_back({byCode[code], static_cast<std::int32_t>(code)});
   }
   // Stable: a name that occurs twice keeps its codes in ascending order.
-  std::stable_sort(rows.begin(), rows.end(), [](const NamedCode& a, const NamedCode& b) { return NameLess(a.Name, b.Name); });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const NamedCode& a, const NamedCode& b) { return NameLess(a.Name, b.Name); });
   return rows;
 }
 

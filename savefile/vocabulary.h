@@ -47,7 +47,7 @@ extern const std::array<std::string_view, 21> kClassNames;
 extern const std::array<std::string_view, 2> kSexNames;
 extern const std::array<std::string_view, 21> kColourNames;
 extern const std::array<std::string_view, 12> kMonthNames;
-extern const std::array<std::string_view, 4> kBlessingStates;   // "cursed" .. "strange"
-extern const std::array<std::string_view, 4> kHistoryStages;    // "Early childhood" ..
+extern const std::array<std::string_view, 4> kBlessingStates;  // "cursed" .. "strange"
+extern const std::array<std::string_view, 4> kHistoryStages;   // "Early childhood" ..
 
 }  // namespace tovarin

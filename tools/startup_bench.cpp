@@ -36,10 +36,10 @@
 #include <memory>
 
 #include "dialogs/about_dialog.h"
-#include "ui/font.h"
 #include "editor/main_window.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
+#include "ui/font.h"
 
 namespace {
 
@@ -230,6 +230,7 @@ int main(int argc, char* argv[]) {
     TFormAbout dialog;
     return Run(dialog, QStringLiteral("about"));
   }
-  std::fprintf(stderr, "usage: tovarin_startup_bench count | main [--loaded] | bare KIND=N... [--hidden-pages] | about\n");
+  std::fprintf(stderr,
+               "usage: tovarin_startup_bench count | main [--loaded] | bare KIND=N... [--hidden-pages] | about\n");
   return 2;
 }

@@ -18,8 +18,8 @@ namespace tovarin::ui {
 namespace {
 
 constexpr std::array<tovarin::Button, 9> kButtonOrder = {
-    tovarin::ButtonYes,    tovarin::ButtonNo,    tovarin::ButtonOK,  tovarin::ButtonCancel, tovarin::ButtonAbort,
-    tovarin::ButtonRetry,  tovarin::ButtonIgnore, tovarin::ButtonAll, tovarin::ButtonHelp,
+    tovarin::ButtonYes,   tovarin::ButtonNo,     tovarin::ButtonOK,  tovarin::ButtonCancel, tovarin::ButtonAbort,
+    tovarin::ButtonRetry, tovarin::ButtonIgnore, tovarin::ButtonAll, tovarin::ButtonHelp,
 };
 
 QMessageBox::Icon IconOf(tovarin::MessageKind kind) {

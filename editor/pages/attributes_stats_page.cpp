@@ -98,7 +98,8 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
     const int editLeft = column == 0 ? 114 : 466;
     MakeCaption(stats, QString::fromUtf8(f.caption), captionRect, true);
     const tovarin::FieldRule& rule = RuleNamed(f.value);
-    SpinEdit* edit = MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), rule, QString::fromUtf8(f.tooltip));
+    SpinEdit* edit =
+        MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), rule, QString::fromUtf8(f.tooltip));
     edit->setValue(rule.Shape.Minimum);
     context_.BindSpinEdit(edit, f.enter);
     stats_[static_cast<std::size_t>(i)] = edit;
@@ -148,10 +149,13 @@ void AttributesStatsPage::StoreAttribute(SpinEdit* field, const QComboBox* list,
   field->normalize();
   const int i = list->currentIndex();
   tovarin::SavefileState& state = context_.State();
-  if (state.AttributesLoaded && IsAttributeIndex(i)) *tovarin::StoredField(state, AttributeRule(i, maximum)) = field->value();
+  if (state.AttributesLoaded && IsAttributeIndex(i))
+    *tovarin::StoredField(state, AttributeRule(i, maximum)) = field->value();
   context_.ClearRangeText();
 }
 
 void AttributesStatsPage::SpinEditAttributeValueExit() { StoreAttribute(attributeValue_, attributeName_, false); }
 
-void AttributesStatsPage::SpinEditMaxAttributeValueExit() { StoreAttribute(maxAttributeValue_, maxAttributeName_, true); }
+void AttributesStatsPage::SpinEditMaxAttributeValueExit() {
+  StoreAttribute(maxAttributeValue_, maxAttributeName_, true);
+}

@@ -91,8 +91,8 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, EditorContext& context) :
   for (int i = 0; i < kMeasureCount; ++i) {
     const MeasureField& f = kMeasureFields[static_cast<std::size_t>(i)];
     MakeCaption(background, QString::fromLatin1(f.caption), QRect(196, RowTop(i), 100, kRowHeight), true);
-    SpinEdit* edit = MakeSpinEdit(background, f.objectName, QRect(300, RowTop(i), 90, kRowHeight),
-                                  RuleNamed(f.value), QStringLiteral("0 .. 2147483647"));
+    SpinEdit* edit = MakeSpinEdit(background, f.objectName, QRect(300, RowTop(i), 90, kRowHeight), RuleNamed(f.value),
+                                  QStringLiteral("0 .. 2147483647"));
     edit->setValue(0);
     context_.BindSpinEdit(edit, E::SpinEditExperienceEnter);
     if (f.unit) {
@@ -108,8 +108,7 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, EditorContext& context) :
                               RuleNamed("Background.BirthdayDay"), QStringLiteral("1 .. 30"));
   birthdayDay_->setValue(1);
   context_.BindSpinEdit(birthdayDay_, E::SpinEditBirthdayDayEnter);
-  MakeCaption(background, QStringLiteral("Birthday / Month:"), QRect(196, RowTop(dayRow + 1), 100, kRowHeight),
-              true);
+  MakeCaption(background, QStringLiteral("Birthday / Month:"), QRect(196, RowTop(dayRow + 1), 100, kRowHeight), true);
   birthdayMonth_ = MakeList(background, "ComboBoxBirthdayMonth", QRect(300, RowTop(dayRow + 1), 112, kRowHeight),
                             ListItems(RuleNamed("Background.BirthdayMonth")), 8);
   tabOrder << birthdayDay_ << birthdayMonth_;

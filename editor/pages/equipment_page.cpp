@@ -137,9 +137,7 @@ QRect CaptionPlace(const Caption& c) {
   return QRect(left, c.FieldTop, right - left, kRowHeight);
 }
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The names of a vocabulary in list order, and their codes as hexadecimal text, row for row.
 struct NameCodeLists {
@@ -265,7 +263,8 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
 
   for (std::size_t i = 0; i < Layout::Spins.size(); ++i) {
     const SpinField& f = Layout::Spins[i];
-    const QString hint = f.Minimum == 0 ? QStringLiteral("0 .. 2147483647") : QStringLiteral("-2147483647 .. 2147483647");
+    const QString hint =
+        f.Minimum == 0 ? QStringLiteral("0 .. 2147483647") : QStringLiteral("-2147483647 .. 2147483647");
     spins_[i] = MakeSpinEdit(panel_, f.Name, f.Place, f.Minimum, kInt32Max, hint);
     context_.BindSpinEdit(spins_[i], f.Enter);
     connect(spins_[i], &SpinEdit::changed, this, f.Change);
@@ -332,11 +331,27 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
   itemNumber_ = MakeCaption(sheet, QString(), QRect(552, 46, 45, 17), false, "LabelItemNumber2");
 
   // Tab order: through the panel, then the four buttons.
-  const std::vector<QWidget*> order = {
-      objects_.Names, monsters_.Names, spellbooks_.Names, editName_, spins_[Instances], attributeModified_,
-      spins_[ModifierOrReadTimes], spins_[Charge], spins_[PVModifier], spins_[DVModifier], spins_[MeleeHitBonus],
-      spins_[MeleeDamageBonus], spins_[MissileHitBonus], spins_[MissileDamageBonus], blessingState_,
-      flags_[BlessingStateKnown], spins_[Poisoned], buttons[0], buttons[1], buttons[2], buttons[3]};
+  const std::vector<QWidget*> order = {objects_.Names,
+                                       monsters_.Names,
+                                       spellbooks_.Names,
+                                       editName_,
+                                       spins_[Instances],
+                                       attributeModified_,
+                                       spins_[ModifierOrReadTimes],
+                                       spins_[Charge],
+                                       spins_[PVModifier],
+                                       spins_[DVModifier],
+                                       spins_[MeleeHitBonus],
+                                       spins_[MeleeDamageBonus],
+                                       spins_[MissileHitBonus],
+                                       spins_[MissileDamageBonus],
+                                       blessingState_,
+                                       flags_[BlessingStateKnown],
+                                       spins_[Poisoned],
+                                       buttons[0],
+                                       buttons[1],
+                                       buttons[2],
+                                       buttons[3]};
   for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   // Names and codes: a pick in a name list, never a selection made from code.
@@ -369,8 +384,8 @@ void EquipmentPage::ReleaseItemFocus() {
   QWidget* window = panel_->window();
   QWidget* focused = window->focusWidget();
   if (!focused) return;
-  const std::array<QWidget*, 6> dependent = {editName_,       monsters_.Names,      spellbooks_.Names,
-                                             attributeModified_, spins_[Charge], spins_[ModifierOrReadTimes]};
+  const std::array<QWidget*, 6> dependent = {editName_,          monsters_.Names, spellbooks_.Names,
+                                             attributeModified_, spins_[Charge],  spins_[ModifierOrReadTimes]};
   const bool inDependent = std::any_of(dependent.begin(), dependent.end(), [focused](QWidget* control) {
     return control == focused || control->isAncestorOf(focused);
   });
@@ -415,7 +430,9 @@ bool EquipmentPage::HasItem() const {
          static_cast<std::size_t>(CurrentItem + 1) * tovarin::kItemRecordSize <= state.EquipmentTable.size();
 }
 
-tovarin::ItemRecord EquipmentPage::CurrentRecord() { return tovarin::Item(context_.State().EquipmentTable, CurrentItem); }
+tovarin::ItemRecord EquipmentPage::CurrentRecord() {
+  return tovarin::Item(context_.State().EquipmentTable, CurrentItem);
+}
 
 void EquipmentPage::SelectCode(const CodePair& pair, std::int32_t code) {
   const QString text = QString::fromStdString(tovarin::FormatHexCode(code, pair.Width));
@@ -441,9 +458,8 @@ void EquipmentPage::ShowItem() {
 
   // A stored name may fill all 32 bytes of its field; it shows whole until the player edits it.
   const std::string customName = item.CustomName();
-  const QString name = !customName.empty()
-                           ? Latin1(customName)
-                           : Latin1(tovarin::QuotedName(objects_.Names->currentText().toStdString()));
+  const QString name = !customName.empty() ? Latin1(customName)
+                                           : Latin1(tovarin::QuotedName(objects_.Names->currentText().toStdString()));
   editName_->setMaxLength(std::max<int>(tovarin::kCustomNameMaxLength, static_cast<int>(name.size())));
   editName_->setText(name);
   editName_->setCursorPosition(0);  // a name too long for the field shows from its start, as typed
@@ -492,8 +508,8 @@ void EquipmentPage::RefreshItemPage() {
   spins_[ModifierOrReadTimes]->setVisible(shown.Modifier);
   // A spellbook is read 0 times or more. The shown value stays as it is until the user changes
   // or leaves the field.
-  const std::optional<tovarin::ValueShape> modifier =
-      tovarin::ItemFieldShape(*tovarin::FindItemFieldRule("ModifierOrTimesRead"), itemClass, tovarin::HasSpeedWord(text));
+  const std::optional<tovarin::ValueShape> modifier = tovarin::ItemFieldShape(
+      *tovarin::FindItemFieldRule("ModifierOrTimesRead"), itemClass, tovarin::HasSpeedWord(text));
   spins_[ModifierOrReadTimes]->setMinimum(modifier ? modifier->Minimum : kSignedMinimum);
 }
 

@@ -27,8 +27,19 @@ class EquipmentPage : public QObject {
   EquipmentPage(QWidget* sheet, EditorContext& context);
 
   // The spin edits, in the order of their table (equipment_page.cpp).
-  enum Spin { Instances, ModifierOrReadTimes, Charge, PVModifier, DVModifier, MeleeHitBonus, MeleeDamageBonus,
-              MissileHitBonus, MissileDamageBonus, Poisoned, kSpinCount };
+  enum Spin {
+    Instances,
+    ModifierOrReadTimes,
+    Charge,
+    PVModifier,
+    DVModifier,
+    MeleeHitBonus,
+    MeleeDamageBonus,
+    MissileHitBonus,
+    MissileDamageBonus,
+    Poisoned,
+    kSpinCount
+  };
   // The check boxes, in the order of their table.
   enum Flag { BlessingStateKnown, Identified, Unpaid, Rusty, Broken, Cooked, kFlagCount };
 

@@ -54,9 +54,7 @@ class FlagBoxNavigator : public QObject {
         target = Step(at, -1);
         forward = false;
         break;
-      case Qt::Key_Down:
-        target = Step(at, +1);
-        break;
+      case Qt::Key_Down: target = Step(at, +1); break;
       case Qt::Key_Left:
         target = Sideways(box, false);
         if (!target && !HasOtherColumn(box)) target = Step(at, -1);
@@ -66,8 +64,7 @@ class FlagBoxNavigator : public QObject {
         target = Sideways(box, true);
         if (!target && !HasOtherColumn(box)) target = Step(at, +1);
         break;
-      default:
-        return false;
+      default: return false;
     }
     // At either end of the sequence the key is simply used up, as on a group of options.
     if (target) target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -281,8 +278,7 @@ void IntrinsicsPage::Collect() { context_.State().Intrinsics.IntrinsicFlags = Ti
 AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
   constexpr int kTop = 8, kPitch = 22;
   MakeCaption(sheet, QStringLiteral("Some Achievements:"), QRect(8, 4, 160, 16));
-  QFrame* achievements =
-      MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 352, 2 * kTop + kPitch * 8 - 4));
+  QFrame* achievements = MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 352, 2 * kTop + kPitch * 8 - 4));
   std::vector<QCheckBox*> sequence;
   for (std::size_t k = 0; k < kAchievements.size(); ++k) {
     const std::string name = BoxName(tovarin::StoredFieldNames(DataPart::Achievements)[k]);
@@ -294,8 +290,8 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
 
   MakeCaption(sheet, QStringLiteral("Exploration Mode:"), QRect(368, 4, 160, 16));
   QFrame* exploration = MakePanel(sheet, "PanelExplorationMode", QRect(368, 20, 225, 84));
-  explorationBox_ = MakeCheckBox(exploration, "CheckBoxExplorationMode", QStringLiteral("Exploration Mode"),
-                                 QRect(12, 10, 200, 17));
+  explorationBox_ =
+      MakeCheckBox(exploration, "CheckBoxExplorationMode", QStringLiteral("Exploration Mode"), QRect(12, 10, 200, 17));
   QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 100, 32), true);
   caption->setWordWrap(true);
   cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21),
@@ -339,7 +335,8 @@ void AchievementsPage::CollectAchievements() {
 void AchievementsPage::DisplayExploration() {
   // The count is shown brought into its range.
   const tovarin::ExplorationBlock& block = context_.State().Exploration;
-  explorationBox_->setChecked(tovarin::DisplayValue(RuleNamed("Exploration.ExplorationMode"), block.ExplorationMode) != 0);
+  explorationBox_->setChecked(tovarin::DisplayValue(RuleNamed("Exploration.ExplorationMode"), block.ExplorationMode) !=
+                              0);
   cheatDeath_->setValue(block.CheatDeathCount);
 }
 

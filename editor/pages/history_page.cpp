@@ -26,8 +26,8 @@ const QString kArtCredit = QStringLiteral(" \u2014 pixel art by the Tovarin-32 p
 HistoryPage::HistoryPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
   QFrame* panel = MakePanel(sheet, "PanelHistory", QRect(8, 8, 583, 137));
 
-  stageList_ = MakeList(panel, "ComboBoxHistoryOption", QRect(219, 8, 145, 21), ToStringList(tovarin::kHistoryStages),
-                        4, true);
+  stageList_ =
+      MakeList(panel, "ComboBoxHistoryOption", QRect(219, 8, 145, 21), ToStringList(tovarin::kHistoryStages), 4, true);
 
   memo_ = new QPlainTextEdit(panel);
   memo_->setObjectName(QStringLiteral("MemoHistoryOption"));

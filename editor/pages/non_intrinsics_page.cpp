@@ -59,9 +59,9 @@ QRect EditPlace(const Counter& c) {
 }  // namespace
 
 NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
-  QFrame* panel = MakePanel(sheet, "PanelNonIntrinsics",
-                            QRect(8, 8, kColumnX[1] + kCaptionWidth + kGap + kEditWidth + 12,
-                                  2 * kTop + kPitch * (kRows - 1) + 21));
+  QFrame* panel = MakePanel(
+      sheet, "PanelNonIntrinsics",
+      QRect(8, 8, kColumnX[1] + kCaptionWidth + kGap + kEditWidth + 12, 2 * kTop + kPitch * (kRows - 1) + 21));
 
   // The captions first, then the spin edits in field order.
   std::array<QLabel*, kCounters.size()> captions{};
@@ -72,9 +72,9 @@ NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, EditorContext& context) : Q
   for (std::size_t i = 0; i < kCounters.size(); ++i) {
     const Counter& c = kCounters[i];
     const tovarin::FieldRule& rule = RuleNamed(c.Value);
-    edits_[i] = MakeSpinEdit(panel, c.Name, EditPlace(c), rule,
-                             Permanent(rule) ? QStringLiteral("-1 .. 2147483647  (-1 means permanent)")
-                                             : QStringLiteral("0 .. 2147483647"));
+    edits_[i] = MakeSpinEdit(
+        panel, c.Name, EditPlace(c), rule,
+        Permanent(rule) ? QStringLiteral("-1 .. 2147483647  (-1 means permanent)") : QStringLiteral("0 .. 2147483647"));
     captions[i]->setBuddy(edits_[i]);
     context_.BindSpinEdit(edits_[i],
                           Permanent(rule) ? EnterHandler::SpinEditBlindEnter : EnterHandler::SpinEditExperienceEnter);

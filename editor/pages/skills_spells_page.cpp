@@ -56,19 +56,19 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QOb
 
   skillNames_ = MakeList(skills, "ComboBoxSkillsNames", QRect(8, 8, 161, 21), ToStringList(tovarin::kSkillNames),
                          kSkillRows, true);
-  skillValue_ = MakeSpinEdit(skills, "SpinEditSkillsValues", QRect(176, 7, 49, 22), SkillRule(),
-                             QStringLiteral("0 .. 127"));
+  skillValue_ =
+      MakeSpinEdit(skills, "SpinEditSkillsValues", QRect(176, 7, 49, 22), SkillRule(), QStringLiteral("0 .. 127"));
 
   weaponSkillNames_ = MakeList(weaponSkills, "ComboBoxWeaponSkillsNames", QRect(8, 8, 177, 21),
                                ToStringList(tovarin::kWeaponSkillNames), kWeaponSkillRows, true);
-  weaponSkillValue_ = MakeSpinEdit(weaponSkills, "SpinEditWeaponSkillsValues", QRect(192, 7, 41, 22),
-                                   WeaponSkillRule(), QStringLiteral("0 .. 15"));
+  weaponSkillValue_ = MakeSpinEdit(weaponSkills, "SpinEditWeaponSkillsValues", QRect(192, 7, 41, 22), WeaponSkillRule(),
+                                   QStringLiteral("0 .. 15"));
 
   spellNames_ = MakeList(spells, "ComboBoxSpellsSpellbookType", QRect(25, 10, 232, 21), SpellNames(), kSpellRows, true);
   spellCodes_ = MakeLookupList(spells, "ComboBoxSpellsSpellbookIndex", QRect(233, 18, 41, 21), SpellCodes());
   MakeCaption(spells, QStringLiteral("Knowledge:"), QRect(8, 52, 56, 13), true, "LabelKnowledge");
-  knowledge_ = MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), KnowledgeRule(),
-                            QStringLiteral("0 .. 32767"));
+  knowledge_ =
+      MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), KnowledgeRule(), QStringLiteral("0 .. 32767"));
   // Right-aligned at 208, with room to its left for a wider window font.
   MakeCaption(spells, QStringLiteral("Effectivity:"), QRect(133, 52, 75, 13), true, "LabelEffectivity");
   effectivity_ = MakeSpinEdit(spells, "SpinEditEffectivity", QRect(215, 47, 57, 22), EffectivityRule(),
@@ -129,8 +129,7 @@ void SkillsSpellsPage::CollectSkills() { tovarin::CompactSkills(context_.State()
 int SkillsSpellsPage::SelectedSkill() const {
   const int k = skillNames_->currentIndex();
   const tovarin::SavefileState& state = context_.State();
-  if (!state.SkillsLoaded || state.SkillsTable.size() != static_cast<std::size_t>(tovarin::kSkillsTableSize))
-    return -1;
+  if (!state.SkillsLoaded || state.SkillsTable.size() != static_cast<std::size_t>(tovarin::kSkillsTableSize)) return -1;
   return k >= 0 && k < tovarin::kSkillSlots ? k : -1;
 }
 
@@ -145,8 +144,7 @@ int SkillsSpellsPage::SelectedWeaponSkill() const {
 
 int SkillsSpellsPage::SelectedSpellNumber() const {
   const tovarin::SavefileState& state = context_.State();
-  if (!state.SpellsLoaded || state.SpellsTable.size() != static_cast<std::size_t>(tovarin::kSpellsTableSize))
-    return -1;
+  if (!state.SpellsLoaded || state.SpellsTable.size() != static_cast<std::size_t>(tovarin::kSpellsTableSize)) return -1;
   const int row = spellNames_->currentIndex();
   if (row < 0 || row >= spellCodes_->count()) return -1;
   const std::int32_t n = tovarin::ParseHexCode(spellCodes_->itemText(row).toStdString());

@@ -131,9 +131,9 @@ TEST(Backups, OnlyFilesNamedLikeBackupsOfThatNameCount) {
   const char* names[] = {
       "hero.svg.20260304-050607-089.bak",    // counts
       "hero.svg.20260304-050607-089-3.bak",  // counts
-      "hero.svg.20260304-050607-08.bak",     "hero.svg.20261304-050607-089.bak", "hero.svg.20260304-050607-089.bak~",
-      "hero.svg.20260304-050607-089-.bak",   "hero.svg.20260304-050607-089-x.bak", "ahero.svg.20260304-050607-089.bak",
-      "hero.svg.x.20260304-050607-089.bak",  "hero.sv.20260304-050607-089.bak",  "hero.svg.20260304_050607-089.bak",
+      "hero.svg.20260304-050607-08.bak",    "hero.svg.20261304-050607-089.bak",   "hero.svg.20260304-050607-089.bak~",
+      "hero.svg.20260304-050607-089-.bak",  "hero.svg.20260304-050607-089-x.bak", "ahero.svg.20260304-050607-089.bak",
+      "hero.svg.x.20260304-050607-089.bak", "hero.sv.20260304-050607-089.bak",    "hero.svg.20260304_050607-089.bak",
   };
   for (const char* name : names) std::ofstream(fs::path(folder) / name) << "x";
   fs::create_directory(fs::path(folder) / "hero.svg.20260304-050607-090.bak");  // a folder
@@ -164,7 +164,8 @@ TEST(Backups, EachNameKeepsItsOldestAndItsNewestNineteen) {
   std::vector<std::string> kept;
   for (const BackupEntry& e : ListBackups(folder, "hero.svg")) kept.push_back(e.Path);
   EXPECT_EQ(kept, expected);
-  for (const std::string& path : made) EXPECT_EQ(fs::exists(path), std::find(expected.begin(), expected.end(), path) != expected.end());
+  for (const std::string& path : made)
+    EXPECT_EQ(fs::exists(path), std::find(expected.begin(), expected.end(), path) != expected.end());
   EXPECT_EQ(ListBackups(folder, "villain.svg").size(), 3u);
 }
 

@@ -32,7 +32,8 @@ TEST(FixedBlocks, ShortFilesLoadOnlyTheBlocksThatFit) {
   const Case cases[] = {
       {"signature only", 3, {}},
       {"ends at 30000", 30000, {DataPart::History, DataPart::Attributes, DataPart::Exploration}},
-      {"ends one byte short of the last piece", 34127,
+      {"ends one byte short of the last piece",
+       34127,
        {DataPart::ElapsedTime, DataPart::Background, DataPart::History, DataPart::Stats, DataPart::Attributes,
         DataPart::Intrinsics, DataPart::NonIntrinsics, DataPart::CorruptionEffects, DataPart::Exploration}},
   };

@@ -50,16 +50,18 @@ TEST(DiffTest, OneChangedValueOfEachKindIsReportedByItsName) {
       {"a maximum", int32(14928 + 32, 50), {{"MaxAttributes.Perception", {{"a", 23}, {"b", 50}}}}},
       {"a history stage", int32(14888, 9), {{"History.YoungAdulthood", {{"a", 4}, {"b", 9}}}}},
       {"an intrinsic", int32(33384, 1 | 16 | 131072 | 512), {{"Intrinsics.Doomed", {{"a", 0}, {"b", 1}}}}},
-      {"an unshown bit", int32(33384, 1 | 16 | 131072 | (1 << 30)),
+      {"an unshown bit",
+       int32(33384, 1 | 16 | 131072 | (1 << 30)),
        {{"Intrinsics.IntrinsicFlags", {{"a", 1 | 16 | 131072}, {"b", 1 | 16 | 131072 | (1 << 30)}}}}},
       {"an achievement", int32(33444, 1), {{"Achievements.WonGame", {{"a", 0}, {"b", 1}}}}},
       {"a condition", int32(15108, -1), {{"NonIntrinsics.Blessed", {{"a", 20}, {"b", -1}}}}},
       {"a skill",
-       [](SavefileBuilder& b) { b.Skills(typical::kSkills, {{2, 15}, {5, 41}, {11, 7}, {23, 90}, {40, 3}}); },
+       [](SavefileBuilder& b) {
+         b.Skills(typical::kSkills, {{2, 15}, {5, 41}, {11, 7}, {23, 90}, {40, 3}});
+       },
        {{"Skills.Backstabbing", {{"a", 40}, {"b", 41}}}}},
       {"a weapon skill", int32(typical::kWeaponSkills + 6 * 72, 3), {{"WeaponSkills.Whips", {{"a", 2}, {"b", 3}}}}},
-      {"a spell", int32(typical::kSpells + 3 * 16 + 8, 5),
-       {{"Spells.Light.Knowledge", {{"a", 103}, {"b", 5}}}}},
+      {"a spell", int32(typical::kSpells + 3 * 16 + 8, 5), {{"Spells.Light.Knowledge", {{"a", 103}, {"b", 5}}}}},
       {"an item word", int32(typical::kEquipment + 2 * 152 + 80, 11), {{"Items[2].MeleeAux1", {{"a", 10}, {"b", 11}}}}},
   };
   const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();

@@ -17,8 +17,8 @@
 #include "savefile/backups.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
-#include "tests/testing/saved_bytes.h"
 #include "tests/testing/command_run.h"
+#include "tests/testing/saved_bytes.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -47,7 +47,9 @@ void ExpectUntouchedOutside(const std::vector<std::uint8_t>& before, const std::
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (before[i] == after[i]) continue;
     bool inside = false;
-    for (const Span& s : allowed) inside = inside || (static_cast<std::int64_t>(i) >= s.Offset && static_cast<std::int64_t>(i) < s.Offset + s.Length);
+    for (const Span& s : allowed)
+      inside =
+          inside || (static_cast<std::int64_t>(i) >= s.Offset && static_cast<std::int64_t>(i) < s.Offset + s.Length);
     EXPECT_TRUE(inside) << what << ": byte " << i << " changed";
     if (!inside) return;
   }
@@ -67,7 +69,10 @@ TEST(EditCommandTest, EveryKindOfNameLandsInItsFieldAndNothingElseChanges) {
       {{"Background.Race=Dwarf"}, {{20, 4}}, "/blocks/Background/Race", 5},
       {{"Background.Class=12"}, {{24, 4}}, "/blocks/Background/Class", 12},
       {{"Background.HairColor=bald"}, {{33424, 4}}, "/blocks/Background/HairColor", 11},
-      {{"Background.BirthdayMonth=Wolf", "Background.BirthdayDay=30"}, {{34016, 4}}, "/blocks/Background/Birthday", 329},
+      {{"Background.BirthdayMonth=Wolf", "Background.BirthdayDay=30"},
+       {{34016, 4}},
+       "/blocks/Background/Birthday",
+       329},
       {{"Background.Birthday=359"}, {{34016, 4}}, "/blocks/Background/Birthday", 359},
       {{"ElapsedTime.Years=-3"}, {{34036, 4}}, "/blocks/ElapsedTime/Years", -3},
       {{"History.Youth=8"}, {{14884, 4}}, "/blocks/History/Youth", 8},
@@ -97,7 +102,9 @@ TEST(EditCommandTest, EveryKindOfNameLandsInItsFieldAndNothingElseChanges) {
       {{"Items[2].Subtype=Mana"}, {{typical::kEquipment + 2 * 152 + 108, 4}}, "/equipment/2/Subtype", 7},
       {{"Items[1].BlessingState=blessed"}, {{typical::kEquipment + 152 + 28, 4}}, "/equipment/1/BlessingState", 2},
       {{"Items[1].Rusty=1"}, {{typical::kEquipment + 152 + 120, 4}}, "/equipment/1/Rusty", 1},
-      {{"Items[8].PVModifier=-2147483648"}, {{typical::kEquipment + 8 * 152 + 64, 4}}, "/equipment/8/PVModifier",
+      {{"Items[8].PVModifier=-2147483648"},
+       {{typical::kEquipment + 8 * 152 + 64, 4}},
+       "/equipment/8/PVModifier",
        -2147483647},
   };
   const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();
@@ -353,8 +360,8 @@ TEST(EditCommandTest, UsageListAndHelp) {
     int exitCode;
   };
   const Case cases[] = {
-      {{}, edit::kExitUsage},          {{"file.svg"}, edit::kExitUsage}, {{"--bogus", "f", "a=1"}, edit::kExitUsage},
-      {{"--help"}, edit::kExitOk},     {{"--list"}, edit::kExitOk},
+      {{}, edit::kExitUsage},      {{"file.svg"}, edit::kExitUsage}, {{"--bogus", "f", "a=1"}, edit::kExitUsage},
+      {{"--help"}, edit::kExitOk}, {{"--list"}, edit::kExitOk},
   };
   for (const Case& c : cases) EXPECT_EQ(RunEdit(c.arguments).exitCode, c.exitCode);
 

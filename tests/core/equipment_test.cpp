@@ -147,7 +147,9 @@ TEST(EquipmentCounter, CountsUpToTheLimitOfOneRead) {
     EXPECT_EQ(Count(bytes, 40000, 321, &shown), c.expected) << c.what;
     if (c.expected == 0) {
       ASSERT_EQ(shown.size(), 1u) << c.what;
-      EXPECT_EQ(shown[0].Text, "The Equipment table is too big!\r\n(You are carrying more than 430 items)\r\nDrop some and then retry");
+      EXPECT_EQ(
+          shown[0].Text,
+          "The Equipment table is too big!\r\n(You are carrying more than 430 items)\r\nDrop some and then retry");
     } else {
       EXPECT_TRUE(shown.empty()) << c.what;
     }
@@ -171,10 +173,10 @@ TEST(ItemRecords, FieldsAndNames) {
     int offset;
     std::int32_t value;
   };
-  for (const Expect& e : std::initializer_list<Expect>{
-           {0, 0x2B2}, {4, 1}, {8, 1}, {16, 0}, {28, 1}, {64, 0}, {68, 0}, {72, 0}, {76, 0}, {80, 10}, {84, 12},
-           {88, 0}, {92, 0}, {96, 10}, {100, 12}, {104, 0}, {108, 0}, {112, 0}, {116, 1}, {120, 0}, {124, 0},
-           {128, 0}, {136, 0}}) {
+  for (const Expect& e :
+       std::initializer_list<Expect>{{0, 0x2B2}, {4, 1},   {8, 1},   {16, 0},  {28, 1},  {64, 0},  {68, 0},   {72, 0},
+                                     {76, 0},    {80, 10}, {84, 12}, {88, 0},  {92, 0},  {96, 10}, {100, 12}, {104, 0},
+                                     {108, 0},   {112, 0}, {116, 1}, {120, 0}, {124, 0}, {128, 0}, {136, 0}}) {
     EXPECT_EQ(GetI32(p + e.offset), e.value) << e.offset;
   }
   for (int untouched : {12, 20, 24, 132, 140, 144, 148}) EXPECT_EQ(GetU32(p + untouched), 0x77777777u) << untouched;
@@ -248,9 +250,16 @@ TEST(Codes, HexadecimalTextBothWays) {
     const char* text;
     std::int32_t value;
   };
-  for (const Parse& c : std::initializer_list<Parse>{
-           {"2B2", 690}, {"2E", 46}, {"000", 0}, {"", 0}, {"2b2", 690}, {"FFF", 4095}, {"1A0", 416},
-           {"G1", -1}, {" 2E", -1}, {"123456789", -1}}) {
+  for (const Parse& c : std::initializer_list<Parse>{{"2B2", 690},
+                                                     {"2E", 46},
+                                                     {"000", 0},
+                                                     {"", 0},
+                                                     {"2b2", 690},
+                                                     {"FFF", 4095},
+                                                     {"1A0", 416},
+                                                     {"G1", -1},
+                                                     {" 2E", -1},
+                                                     {"123456789", -1}}) {
     EXPECT_EQ(ParseHexCode(c.text), c.value) << c.text;
   }
   EXPECT_EQ(FormatHexCode(690, 3), "2B2");

@@ -97,12 +97,16 @@ TEST(FieldNamesTest, EveryRuleHasOneNameAndAStoredField) {
 
 TEST(FieldNamesTest, StoredNamesCoverEveryBlockFieldInRecordOrder) {
   const std::pair<DataPart, int> blocks[] = {
-      {DataPart::ElapsedTime, ElapsedTimeBlock::Length}, {DataPart::Background, BackgroundBlock::Length},
-      {DataPart::History, HistoryBlock::Length},         {DataPart::Stats, StatsBlock::Length},
-      {DataPart::Attributes, AttributesBlock::Length},   {DataPart::Intrinsics, IntrinsicsBlock::Length},
+      {DataPart::ElapsedTime, ElapsedTimeBlock::Length},
+      {DataPart::Background, BackgroundBlock::Length},
+      {DataPart::History, HistoryBlock::Length},
+      {DataPart::Stats, StatsBlock::Length},
+      {DataPart::Attributes, AttributesBlock::Length},
+      {DataPart::Intrinsics, IntrinsicsBlock::Length},
       {DataPart::NonIntrinsics, NonIntrinsicsBlock::Length},
       {DataPart::CorruptionEffects, CorruptionEffectsBlock::Length},
-      {DataPart::Achievements, AchievementsBlock::Length}, {DataPart::Exploration, ExplorationBlock::Length},
+      {DataPart::Achievements, AchievementsBlock::Length},
+      {DataPart::Exploration, ExplorationBlock::Length},
   };
   for (const auto& [part, length] : blocks)
     EXPECT_EQ(StoredFieldNames(part).size() * 4, static_cast<std::size_t>(length)) << DataPartName(part);
@@ -171,7 +175,7 @@ TEST(FieldValuesTest, ValuesParseAsNumbersFlagsOrListEntries) {
       {race, "high elf", 2},
       {race, "Elf", std::nullopt},  // matched whole
       {race, "9", 9},
-      {race, "10", std::nullopt},  // no entry has that number
+      {race, "10", std::nullopt},      // no entry has that number
       {objects, "aquamarine", 0x18D},  // listed twice: the first row
       {objects, "ring of speed", 0x22B},
       {objects, "690", 690},
@@ -254,8 +258,8 @@ TEST(FieldCommitTest, BirthdayIsSplitIntoMonthAndDayAndJoinedAtSave) {
       {0, {}, 0, 1, 0},
       {45, {}, 1, 16, 45},
       {359, {}, 11, 30, 359},
-      {-5, {}, 0, 1, 0},            // the day part is raised to 1
-      {400, {}, -1, 11, 400},       // a month no row stands for stays
+      {-5, {}, 0, 1, 0},       // the day part is raised to 1
+      {400, {}, -1, 11, 400},  // a month no row stands for stays
       {-100, {}, -1, 1, -100},
       {400, {{"Background.BirthdayDay", 5}}, -1, 5, 394},  // joined with the month kept
       {45, {{"Background.BirthdayMonth", 10}, {"Background.BirthdayDay", 30}}, 10, 30, 329},
@@ -309,8 +313,8 @@ TEST(FieldCommitTest, FieldsCommittedOnExitKeepWhatWasNeverEntered) {
     std::int32_t value, stored;
   };
   const Case cases[] = {
-      {"Attributes.Strength", 120, 99},  {"Attributes.Dexterity", 42, 42},  {"MaxAttributes.Strength", -4, 0},
-      {"MaxAttributes.Perception", 100, 99}, {"History.Youth", 12, 9},      {"History.Childhood", -1, 0},
+      {"Attributes.Strength", 120, 99},      {"Attributes.Dexterity", 42, 42}, {"MaxAttributes.Strength", -4, 0},
+      {"MaxAttributes.Perception", 100, 99}, {"History.Youth", 12, 9},         {"History.Childhood", -1, 0},
       {"History.EarlyChildhood", 5, 5},
   };
   for (const Case& c : cases) {
@@ -328,8 +332,9 @@ TEST(FieldCommitTest, HistoryStagesMoveAsTheArrowsMoveThem) {
     std::int32_t stored, value, result;
   };
   const Case cases[] = {
-      {3, 5, 5},   {3, 12, 9},  {3, -1, 0},  {15, 12, 12}, {15, 20, 15},
-      {-5, -2, -2}, {-5, -9, -5}, {-2147483647 - 1, 4, 4}, {9, 9, 9},
+      {3, 5, 5},    {3, 12, 9},   {3, -1, 0},   {15, 12, 12},
+      {15, 20, 15}, {-5, -2, -2}, {-5, -9, -5}, {-2147483647 - 1, 4, 4},
+      {9, 9, 9},
   };
   for (const Case& c : cases) {
     SavefileState s = LoadedState();
@@ -416,8 +421,10 @@ TEST(TableRulesTest, SpellValuesStayWithinTheirLimits) {
     std::int32_t value, stored;
   };
   const Case cases[] = {
-      {"Spells[0].Knowledge", 0, 50000, 32767},  {"Spells.Web.Knowledge", 36, -1, 0},
-      {"Spells.Web.Effectivity", 36, 40000, 32767}, {"Spells[46].Effectivity", 46, 123, 123},
+      {"Spells[0].Knowledge", 0, 50000, 32767},
+      {"Spells.Web.Knowledge", 36, -1, 0},
+      {"Spells.Web.Effectivity", 36, 40000, 32767},
+      {"Spells[46].Effectivity", 46, 123, 123},
   };
   for (const Case& c : cases) {
     SavefileState s = LoadedState();

@@ -137,8 +137,8 @@ TEST(FileDevice, KnowsWhetherAPathStillLeadsToItsFile) {
   auto device = OpenExclusiveReadWrite(symlink);
   ASSERT_NE(device, nullptr);
   const std::pair<std::string, bool> cases[] = {
-      {file.Path(), true}, {symlink, true}, {hardLink, true}, {other, false},
-      {(dir / "missing.svg").string(), false}, {dir.string(), false}, {"", false},
+      {file.Path(), true},   {symlink, true}, {hardLink, true}, {other, false}, {(dir / "missing.svg").string(), false},
+      {dir.string(), false}, {"", false},
   };
   for (const auto& [path, same] : cases) EXPECT_EQ(device->IsFileAt(path), same) << path;
 
@@ -162,7 +162,9 @@ class TrickleDevice : public MemoryDevice {
  public:
   using MemoryDevice::MemoryDevice;
   std::int64_t Seek(std::int64_t offset) override { return offset == MissAt ? offset + 1 : MemoryDevice::Seek(offset); }
-  std::int64_t Read(void* buffer, std::int64_t n) override { return MemoryDevice::Read(buffer, std::min<std::int64_t>(n, 1)); }
+  std::int64_t Read(void* buffer, std::int64_t n) override {
+    return MemoryDevice::Read(buffer, std::min<std::int64_t>(n, 1));
+  }
   std::int64_t Write(const void* buffer, std::int64_t n) override {
     return MemoryDevice::Write(buffer, std::min<std::int64_t>(n, 1));
   }

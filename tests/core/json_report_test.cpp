@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "savefile/backups.h"
@@ -35,9 +35,7 @@ std::vector<std::string> Keys(const Json& object) {
   return keys;
 }
 
-Json MessageJson(const Message& m, const char* kind) {
-  return {{"kind", kind}, {"title", m.Title}, {"text", m.Text}};
-}
+Json MessageJson(const Message& m, const char* kind) { return {{"kind", kind}, {"title", m.Title}, {"text", m.Text}}; }
 
 // Every field of a block gets its own value, base + its position, so that a field printed under
 // another field's name shows.
@@ -85,7 +83,9 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
   ring.ModifierOrTimesRead = -2;
   test::ItemSpec unknown;
   unknown.ObjectCode = 691;
-  unknown.CustomName = "\xE9p\xE9" "e";
+  unknown.CustomName =
+      "\xE9p\xE9"
+      "e";
   builder.Equipment(typical::kEquipment, typical::kTurnCounter, {test::ItemSpec{}, ring, unknown});
   TempFile file(builder.Build(), "\xC3\x85sa's save.svg");
 
@@ -94,9 +94,9 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
   EXPECT_EQ(r.err, "");
   const Json doc = Document(r);
 
-  EXPECT_EQ(Keys(doc), (std::vector<std::string>{"path", "signature_ok", "name", "turn_counter", "loaded", "offsets",
-                                                 "blocks", "skills", "weapon_skills", "spells", "equipment",
-                                                 "messages"}));
+  EXPECT_EQ(Keys(doc),
+            (std::vector<std::string>{"path", "signature_ok", "name", "turn_counter", "loaded", "offsets", "blocks",
+                                      "skills", "weapon_skills", "spells", "equipment", "messages"}));
   EXPECT_EQ(doc["path"], file.Path());
   EXPECT_EQ(doc["signature_ok"], true);
   EXPECT_EQ(doc["name"], "\xC3\x85sa");
@@ -112,9 +112,9 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
 
   // Blocks: field names in file order, each with its own stored value.
   const Json& blocks = doc["blocks"];
-  EXPECT_EQ(Keys(blocks), (std::vector<std::string>{"ElapsedTime", "Background", "History", "Stats", "Attributes",
-                                                    "Intrinsics", "NonIntrinsics", "CorruptionEffects",
-                                                    "Achievements", "Exploration"}));
+  EXPECT_EQ(Keys(blocks),
+            (std::vector<std::string>{"ElapsedTime", "Background", "History", "Stats", "Attributes", "Intrinsics",
+                                      "NonIntrinsics", "CorruptionEffects", "Achievements", "Exploration"}));
   const struct {
     const char* block;
     std::vector<std::string> fields;
@@ -145,7 +145,8 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
     const Json& block = blocks[c.block];
     EXPECT_EQ(Keys(block), c.fields) << c.block;
     const std::vector<std::int64_t> values = Values(block);
-    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], c.base + std::int64_t(i)) << c.block << " " << i;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      EXPECT_EQ(values[i], c.base + std::int64_t(i)) << c.block << " " << i;
   }
   EXPECT_EQ(blocks["Attributes"]["MaxAttribute"].size(), 9u);
   EXPECT_EQ(blocks["Intrinsics"]["IntrinsicFlags"].dump(), "2147483649");
@@ -177,13 +178,35 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
 
   const Json& equipment = doc["equipment"];
   ASSERT_EQ(equipment.size(), 17u);
-  EXPECT_EQ(Keys(equipment[0]),
-            (std::vector<std::string>{"index", "ObjectCode", "object", "class", "speed", "Identified",
-                                      "BlessingKnown", "Cooked", "BlessingState", "CustomName", "PVModifier",
-                                      "DVModifier", "MeleeHitBonus", "MeleeDamageBonus", "MeleeAux1", "MeleeAux2",
-                                      "MissileHitBonus", "MissileDamageBonus", "MissileAux1", "MissileAux2",
-                                      "Charge", "Subtype", "ModifierOrTimesRead", "Instances", "Rusty", "Broken",
-                                      "Unpaid", "Poisoned", "TurnStamp"}));
+  EXPECT_EQ(Keys(equipment[0]), (std::vector<std::string>{"index",
+                                                          "ObjectCode",
+                                                          "object",
+                                                          "class",
+                                                          "speed",
+                                                          "Identified",
+                                                          "BlessingKnown",
+                                                          "Cooked",
+                                                          "BlessingState",
+                                                          "CustomName",
+                                                          "PVModifier",
+                                                          "DVModifier",
+                                                          "MeleeHitBonus",
+                                                          "MeleeDamageBonus",
+                                                          "MeleeAux1",
+                                                          "MeleeAux2",
+                                                          "MissileHitBonus",
+                                                          "MissileDamageBonus",
+                                                          "MissileAux1",
+                                                          "MissileAux2",
+                                                          "Charge",
+                                                          "Subtype",
+                                                          "ModifierOrTimesRead",
+                                                          "Instances",
+                                                          "Rusty",
+                                                          "Broken",
+                                                          "Unpaid",
+                                                          "Poisoned",
+                                                          "TurnStamp"}));
   EXPECT_EQ(equipment[0]["object"], "long sword");
   EXPECT_EQ(equipment[0]["class"], "Weapon");
   EXPECT_EQ(equipment[0]["speed"], false);
@@ -196,7 +219,9 @@ TEST(InspectTest, TypicalSavefileGivesEveryPartWithItsStoredValues) {
   EXPECT_EQ(equipment[2]["ObjectCode"], 691);
   EXPECT_TRUE(equipment[2]["object"].is_null());
   EXPECT_EQ(equipment[2]["class"], "Plain");
-  EXPECT_EQ(equipment[2]["CustomName"], "\xC3\xA9p\xC3\xA9" "e");
+  EXPECT_EQ(equipment[2]["CustomName"],
+            "\xC3\xA9p\xC3\xA9"
+            "e");
 }
 
 TEST(InspectTest, FileThatIsNoSavefileExitsWithItsMessage) {
@@ -263,10 +288,10 @@ TEST(InspectTest, ShortFileListsOnlyTheBlocksThatWereRead) {
     if (part == "Skills" || part == "WeaponSkills" || part == "Spells" || part == "Equipment") continue;
     EXPECT_EQ(doc["blocks"].contains(part), loaded.get<bool>()) << part;
   }
-  EXPECT_EQ(doc["messages"], Json::array({MessageJson(texts::SkillsNotFound(), "warning"),
-                                          MessageJson(texts::WeaponSkillsNotFound(), "warning"),
-                                          MessageJson(texts::SpellsNotFound(), "warning"),
-                                          MessageJson(texts::PartNotLoaded(), "warning")}));
+  EXPECT_EQ(doc["messages"],
+            Json::array(
+                {MessageJson(texts::SkillsNotFound(), "warning"), MessageJson(texts::WeaponSkillsNotFound(), "warning"),
+                 MessageJson(texts::SpellsNotFound(), "warning"), MessageJson(texts::PartNotLoaded(), "warning")}));
 }
 
 TEST(InspectTest, Usage) {

@@ -133,9 +133,17 @@ TEST(Lifecycle, TypicalSavefileLoadsEverythingWithoutMessages) {
   EXPECT_EQ(s.state.Stats.Level, 7);
   EXPECT_EQ(Item(s.state.EquipmentTable, 3).Get(ItemField::Subtype), 0x2C);
 
-  const std::vector<std::string> steps = {"HidePages",        "SetNoFileState",  "Busy",       "HidePages",
-                                          "SetLoadedState",   "ApplyLoadedFlags", "HideLookupLists", "DisplayAll",
-                                          "SetActivePage 1",  "ShowPages",        "Idle"};
+  const std::vector<std::string> steps = {"HidePages",
+                                          "SetNoFileState",
+                                          "Busy",
+                                          "HidePages",
+                                          "SetLoadedState",
+                                          "ApplyLoadedFlags",
+                                          "HideLookupLists",
+                                          "DisplayAll",
+                                          "SetActivePage 1",
+                                          "ShowPages",
+                                          "Idle"};
   EXPECT_EQ(s.window.Steps, steps);
   EXPECT_EQ(s.window.StatusHistory[1], std::vector<std::string>{"Editing character: Ab"});
   const std::vector<std::string> progress = {"Loading fixed-offset data...", "Loading variable-offset data...", ""};
@@ -222,8 +230,7 @@ TEST(Lifecycle, OpenThroughTheDialog) {
   ASSERT_TRUE(opened.state.IsOpen());
   EXPECT_EQ(opened.state.FileName, good.Path());
   EXPECT_TRUE(opened.state.EquipmentLoaded);
-  EXPECT_EQ(opened.window.StatusHistory[1],
-            (std::vector<std::string>{"Opening file...", "", "Editing character: Ab"}));
+  EXPECT_EQ(opened.window.StatusHistory[1], (std::vector<std::string>{"Opening file...", "", "Editing character: Ab"}));
 }
 
 TEST(Lifecycle, ShortFiles) {
@@ -254,8 +261,10 @@ TEST(Lifecycle, MessagesOfOneLoadComeInOrder) {
        },
        {},
        {texts::SkillsNotFound(), texts::WeaponSkillsNotFound(), texts::SpellsNotFound(), texts::PartNotLoaded()}},
-      {"no Skills and no Background: no Spells message", [](SavefileBuilder& b) { b.Int32(typical::kSkills + 818, 0); },
-       [](FaultyDevice& d) { d.FailSeekAt.insert(33404); }, {texts::SkillsNotFound(), texts::PartNotLoaded()}},
+      {"no Skills and no Background: no Spells message",
+       [](SavefileBuilder& b) { b.Int32(typical::kSkills + 818, 0); },
+       [](FaultyDevice& d) { d.FailSeekAt.insert(33404); },
+       {texts::SkillsNotFound(), texts::PartNotLoaded()}},
       {"only the Spells table missing: no summary", nullptr, [](FaultyDevice& d) { d.FailSeekAt.insert(33404); }, {}},
       {"too few turns, no Weapon Skills",
        [](SavefileBuilder& b) {
@@ -270,10 +279,14 @@ TEST(Lifecycle, MessagesOfOneLoadComeInOrder) {
        },
        {},
        {texts::EquipmentNotFound(), texts::PartNotLoaded()}},
-      {"Skills located but not readable: Spells still load, Equipment is not tried", nullptr,
-       [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills); }, {texts::PartNotLoaded()}},
-      {"no memory for the Weapon Skills table", nullptr,
-       [](FaultyDevice& d) { d.ThrowOnReadAt = typical::kWeaponSkills; }, {texts::PartNotLoaded()}},
+      {"Skills located but not readable: Spells still load, Equipment is not tried",
+       nullptr,
+       [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills); },
+       {texts::PartNotLoaded()}},
+      {"no memory for the Weapon Skills table",
+       nullptr,
+       [](FaultyDevice& d) { d.ThrowOnReadAt = typical::kWeaponSkills; },
+       {texts::PartNotLoaded()}},
   };
   for (const Case& c : cases) {
     SavefileBuilder b = TypicalSavefile();
@@ -354,7 +367,9 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
 
   std::mt19937 rng(99);
   s.window.OnCollect = [&] {
-    auto scramble = [&](auto& block) { block.ForEachField([&](auto& f) { f = static_cast<std::remove_reference_t<decltype(f)>>(rng()); }); };
+    auto scramble = [&](auto& block) {
+      block.ForEachField([&](auto& f) { f = static_cast<std::remove_reference_t<decltype(f)>>(rng()); });
+    };
     scramble(s.state.ElapsedTime);
     scramble(s.state.Background);
     scramble(s.state.History);
@@ -365,13 +380,14 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
     scramble(s.state.CorruptionEffects);
     scramble(s.state.Achievements);
     scramble(s.state.Exploration);
-    for (auto* table : {&s.state.SkillsTable, &s.state.WeaponSkillsTable, &s.state.SpellsTable, &s.state.EquipmentTable}) {
+    for (auto* table :
+         {&s.state.SkillsTable, &s.state.WeaponSkillsTable, &s.state.SpellsTable, &s.state.EquipmentTable}) {
       for (auto& b : *table) b = static_cast<std::uint8_t>(rng());
     }
   };
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  const std::vector<std::string> steps = {"Busy", "HidePages", "CollectAll", "DisplayAll", "SetActivePage 4",
+  const std::vector<std::string> steps = {"Busy",      "HidePages", "CollectAll", "DisplayAll", "SetActivePage 4",
                                           "ShowPages", "Idle"};
   EXPECT_EQ(s.window.Steps, steps);
   EXPECT_EQ(s.window.ActivePage(), 4);
@@ -427,7 +443,7 @@ TEST(Lifecycle, TablesWriteOnlyTheBytesChangedSinceTheLastSave) {
 
   WeaponSkill(s.state.WeaponSkillsTable, 3).SetWeaponSkillLevel(2);  // was 1
   Spell(s.state.SpellsTable, 4).SetKnowledge(5);                     // was 0
-  s.state.SkillsTable[16] = 99;                                       // slot 0's value
+  s.state.SkillsTable[16] = 99;                                      // slot 0's value
   Item(s.state.EquipmentTable, 2).Set(ItemField::Instances, 300);    // was 1: two bytes change
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
@@ -566,9 +582,9 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
   s.state.Stats.HP = 4321;
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file " + file.Path()});
-  EXPECT_EQ(s.window.Steps, (std::vector<std::string>{"Busy", "HidePages", "CollectAll", "DisplayAll",
-                                                      "SetActivePage " + std::to_string(s.window.ActivePage()),
-                                                      "ShowPages", "Idle"}));
+  EXPECT_EQ(s.window.Steps,
+            (std::vector<std::string>{"Busy", "HidePages", "CollectAll", "DisplayAll",
+                                      "SetActivePage " + std::to_string(s.window.ActivePage()), "ShowPages", "Idle"}));
   EXPECT_EQ(s.state.Stats.HP, 4321);
   s.lifecycle.Reload();
   EXPECT_TRUE(s.state.StatsLoaded);

@@ -22,8 +22,8 @@ TEST(Messages, TextsKindsAndButtons) {
   const std::string releases = "Are you sure this is a G13, G14, G15 or G16pr2 savefile?";
   const std::string sendIt = "If so, please compress it with WinZip, PKZip or similar and send it to " + kAddress + "!";
   const Case cases[] = {
-      {texts::OpenFailed("C:\\games\\a b.svg"), MessageKind::Error, "Error", "I couldn't open the file C:\\games\\a b.svg",
-       ButtonAbort},
+      {texts::OpenFailed("C:\\games\\a b.svg"), MessageKind::Error, "Error",
+       "I couldn't open the file C:\\games\\a b.svg", ButtonAbort},
       {texts::NotASavefile("x.svg"), MessageKind::Error, "Error", "The file x.svg is not an Ulvane 0.9.9 savefile",
        ButtonCancel},
       {texts::SaveFailed("x.svg"), MessageKind::Error, "Error", "I couldn't save the file x.svg", ButtonOK},
@@ -31,7 +31,8 @@ TEST(Messages, TextsKindsAndButtons) {
        ButtonYes | ButtonNo},
       {texts::PartNotLoaded(), MessageKind::Warning, "Warning",
        "I could't load part of your character's data!\r\n\r\nIf the error persists, please compress the savefile "
-       "with WinZip, PKZip or similar and send it to " + kAddress,
+       "with WinZip, PKZip or similar and send it to " +
+           kAddress,
        ButtonOK},
       {texts::SkillsNotFound(), MessageKind::Warning, "Warning",
        "I couldn't locate the Skills table\r\n" + releases + "\r\n\r\n" + sendIt, ButtonOK},
@@ -45,11 +46,13 @@ TEST(Messages, TextsKindsAndButtons) {
        ButtonOK},
       {texts::EquipmentNotFound(), MessageKind::Warning, "Warning",
        "I couldn't locate the Equipment table\r\n" + releases +
-           "\r\nIf so, take off the item(s) you want to edit and then retry\r\n(To verify its offset, I need at least 3 "
+           "\r\nIf so, take off the item(s) you want to edit and then retry\r\n(To verify its offset, I need at least "
+           "3 "
            "items)",
        ButtonOK},
       {texts::EquipmentTooBig(), MessageKind::Warning, "Warning",
-       "The Equipment table is too big!\r\n(You are carrying more than 430 items)\r\nDrop some and then retry", ButtonOK},
+       "The Equipment table is too big!\r\n(You are carrying more than 430 items)\r\nDrop some and then retry",
+       ButtonOK},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.message.Kind, c.kind) << c.text;
@@ -62,9 +65,9 @@ TEST(Messages, TextsKindsAndButtons) {
 
 TEST(Messages, ButtonsAnswerLikeTheDesktop) {
   const std::pair<Button, const char*> captions[] = {
-      {ButtonYes, "&Yes"},     {ButtonNo, "&No"},         {ButtonOK, "OK"},
-      {ButtonCancel, "Cancel"}, {ButtonAbort, "&Abort"},   {ButtonRetry, "&Retry"},
-      {ButtonIgnore, "&Ignore"}, {ButtonAll, "&All"},      {ButtonHelp, "&Help"}};
+      {ButtonYes, "&Yes"},       {ButtonNo, "&No"},       {ButtonOK, "OK"},
+      {ButtonCancel, "Cancel"},  {ButtonAbort, "&Abort"}, {ButtonRetry, "&Retry"},
+      {ButtonIgnore, "&Ignore"}, {ButtonAll, "&All"},     {ButtonHelp, "&Help"}};
   for (const auto& [button, caption] : captions) EXPECT_STREQ(ButtonCaption(button), caption);
 
   EXPECT_EQ(EscapeButton(ButtonOK | ButtonCancel), ButtonCancel);

@@ -23,10 +23,10 @@ namespace {
 using test::SavefileBuilder;
 
 constexpr std::int64_t kWindowMargin = 1280;
-constexpr std::int64_t kSkillsMarkAt = 818;   // X - SkillsOffset
-constexpr std::int64_t kPairAt = 8;           // X - WeaponSkillsOffset
-constexpr std::int64_t kStampAt = 140;        // X - EquipmentOffset
-constexpr std::int64_t kBlocksEnd = 34200;    // every fixed block lies below
+constexpr std::int64_t kSkillsMarkAt = 818;  // X - SkillsOffset
+constexpr std::int64_t kPairAt = 8;          // X - WeaponSkillsOffset
+constexpr std::int64_t kStampAt = 140;       // X - EquipmentOffset
+constexpr std::int64_t kBlocksEnd = 34200;   // every fixed block lies below
 
 std::int64_t WindowStart(std::int64_t first, int k) { return first + static_cast<std::int64_t>(k) * kScanWindowStep; }
 
@@ -70,7 +70,8 @@ class Generator {
     // Weapon Skills, clear of the Skills and Spells tables.
     for (int attempt = 0; attempt < 100 && g.weaponSkills < 0; ++attempt) {
       const std::int64_t w = PairX(size) - kPairAt;
-      if (Clear(w, kWeaponSkillsTableSize, g.skills - kSpellsBeforeSkills, g.skills + kSkillsTableSize)) g.weaponSkills = w;
+      if (Clear(w, kWeaponSkillsTableSize, g.skills - kSpellsBeforeSkills, g.skills + kSkillsTableSize))
+        g.weaponSkills = w;
     }
     if (g.weaponSkills >= 0) WeaponSkillsTable(b, g.weaponSkills);
 
@@ -136,7 +137,8 @@ class Generator {
     for (char& c : name) c = static_cast<char>(Low());
     b.Name(std::string_view(name.data(), name.size()));
     auto fill = [&](auto block) {
-      block.ForEachField([&](auto& field) { field = static_cast<std::remove_reference_t<decltype(field)>>(AnyValue()); });
+      block.ForEachField(
+          [&](auto& field) { field = static_cast<std::remove_reference_t<decltype(field)>>(AnyValue()); });
       b.Put(block);
     };
     fill(ElapsedTimeBlock{});
@@ -160,8 +162,8 @@ class Generator {
       const int k = static_cast<int>(rng_() % 3);
       const std::int64_t end = WindowStart(first, k) + kScanWindowSize;
       switch (rng_() % 4) {
-        case 0: x = end - Between(1, length - 1); break;                        // across the window's end
-        case 1: x = end - kWindowMargin - Between(-2, 2); break;                // at the untested margin
+        case 0: x = end - Between(1, length - 1); break;                         // across the window's end
+        case 1: x = end - kWindowMargin - Between(-2, 2); break;                 // at the untested margin
         case 2: x = WindowStart(first, k + 1) + lowest + Between(-2, 2); break;  // first tested bytes
         default: x = Between(first + lowest, highest); break;
       }
@@ -171,7 +173,9 @@ class Generator {
   std::int64_t SkillsX(std::int64_t size) {
     return PatternX(kSkillsSearchStart, kWindowMargin, 4, std::min<std::int64_t>(size, size - kSkillsTableSize));
   }
-  std::int64_t PairX(std::int64_t size) { return PatternX(kWeaponSkillsSearchStart, 0, 96, size - kWeaponSkillsTableSize); }
+  std::int64_t PairX(std::int64_t size) {
+    return PatternX(kWeaponSkillsSearchStart, 0, 96, size - kWeaponSkillsTableSize);
+  }
   std::int64_t StampX(std::int64_t size) { return PatternX(kEquipmentSearchStart, 0, 308, size); }
 
   void Spells(SavefileBuilder& b, std::int64_t skills) {
@@ -199,7 +203,8 @@ class Generator {
       // The game never writes these: entries out of order, a number twice, a number without slot.
       std::shuffle(numbers.begin(), numbers.end(), rng_);
       int unknown;
-      do unknown = static_cast<int>(Between(41, 255)); while (unknown == 0xA0);  // A0 01 would be a mark
+      do unknown = static_cast<int>(Between(41, 255));
+      while (unknown == 0xA0);  // A0 01 would be a mark
       numbers[0] = Chance(50) ? numbers.back() : unknown;
     }
     std::vector<std::uint8_t> table(kSkillsTableSize);
@@ -233,7 +238,8 @@ class Generator {
       std::uint8_t* e = table.data() + entry * kWeaponSkillEntrySize;
       int row = previous;
       if (entry >= 2) {
-        do row = static_cast<int>(rng_() % 8); while (row == previous);
+        do row = static_cast<int>(rng_() % 8);
+        while (row == previous);
       }
       previous = row;
       PutI32(e, static_cast<std::int32_t>(Between(-3, 20)));
@@ -252,7 +258,8 @@ class Generator {
     std::uint32_t turns = 0;
     for (int k = 0; k < 3; ++k) {
       std::uint8_t byte;
-      do byte = static_cast<std::uint8_t>(0x80 + rng_() % 0x7F); while (byte == 0xA0 || byte == 0xFF);
+      do byte = static_cast<std::uint8_t>(0x80 + rng_() % 0x7F);
+      while (byte == 0xA0 || byte == 0xFF);
       turns |= static_cast<std::uint32_t>(byte) << (8 * k);
     }
     return turns | (static_cast<std::uint32_t>(rng_() % 0x7F) << 24);
@@ -279,9 +286,9 @@ TEST(SaveWithoutEdits, GivesBackEveryGeneratedSavefile) {
   constexpr int kFiles = 300;
   for (int round = 0; round < kFiles; ++round) {
     const Generated g = generator.Next();
-    SCOPED_TRACE("savefile " + std::to_string(round) + ": Skills at " + std::to_string(g.skills) + ", Weapon Skills at " +
-                 std::to_string(g.weaponSkills) + ", " + std::to_string(g.items) + " items at " +
-                 std::to_string(g.equipment));
+    SCOPED_TRACE("savefile " + std::to_string(round) + ": Skills at " + std::to_string(g.skills) +
+                 ", Weapon Skills at " + std::to_string(g.weaponSkills) + ", " + std::to_string(g.items) +
+                 " items at " + std::to_string(g.equipment));
     const roundtrip::Outcome out = roundtrip::Run(g.bytes);
     ASSERT_EQ(out.Failure, "");
     const SavefileState& s = out.State;

@@ -133,9 +133,9 @@ TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
 TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
   const auto original = TypicalSavefile().Build();
   const char* const names[] = {
-      "my character.svg",                        // a blank
+      "my character.svg",                           // a blank
       "\xC3\x85sa's s\xC3\xA4ve \xE2\x98\x85.svg",  // UTF-8 letters and a symbol
-      "latin1 \xE5\xE4\xF6.svg",                 // bytes that are no UTF-8 at all
+      "latin1 \xE5\xE4\xF6.svg",                    // bytes that are no UTF-8 at all
       "-starts with a dash.svg",
       "  .svg",
   };
@@ -301,8 +301,9 @@ TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
       device.Place(largest + 96, WeaponSkillsMarks(0));
       weaponSkills = largest - 8;
     } else {
-      device.Place(typical::kWeaponSkills, std::vector<std::uint8_t>(typicalBytes.begin() + typical::kWeaponSkills,
-                                                                 typicalBytes.begin() + typical::kWeaponSkills + 1440));
+      device.Place(typical::kWeaponSkills,
+                   std::vector<std::uint8_t>(typicalBytes.begin() + typical::kWeaponSkills,
+                                             typicalBytes.begin() + typical::kWeaponSkills + 1440));
     }
     device.Place(c.skillsX - 20, SkillsMarks());
     // Five items whose stamps lie in a window that starts below the Skills table.
@@ -341,7 +342,8 @@ TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
     EXPECT_TRUE(device.changed_.empty());
     for (const auto& [at, length] : device.writes_) {
       const bool inBlocks = at + length <= 34128;
-      const bool inSkillsOrSpells = c.skillsFound && at >= c.skillsX - 818 - 756 && at + length <= c.skillsX - 818 + 840;
+      const bool inSkillsOrSpells =
+          c.skillsFound && at >= c.skillsX - 818 - 756 && at + length <= c.skillsX - 818 + 840;
       const bool inWeaponSkills = at >= weaponSkills && at + length <= weaponSkills + 1440;
       const bool inEquipment = c.skillsFound && at >= items && at + length <= items + 5 * kItemRecordSize;
       EXPECT_TRUE(inBlocks || inSkillsOrSpells || inWeaponSkills || inEquipment) << "write at " << at;

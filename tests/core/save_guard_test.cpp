@@ -131,10 +131,15 @@ struct OtherWrite {
 };
 
 const OtherWrite kOtherWrites[] = {
-    {"inside a block", [](const std::string& p) { WriteAsAnotherProgram(p, kHp, {0x39, 0x05, 0, 0}); }},
+    {"inside a block",
+     [](const std::string& p) {
+       WriteAsAnotherProgram(p, kHp, {0x39, 0x05, 0, 0});
+     }},
     {"inside a table", [](const std::string& p) { WriteAsAnotherProgram(p, typical::kWeaponSkills + 3 * 72, {9}); }},
     {"in the bytes the Skills and Spells tables share",
-     [](const std::string& p) { WriteAsAnotherProgram(p, typical::kSkills + 4, {0x77, 0x66}); }},
+     [](const std::string& p) {
+       WriteAsAnotherProgram(p, typical::kSkills + 4, {0x77, 0x66});
+     }},
     {"to the file's size", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 200100), 0); }},
 };
 
@@ -253,8 +258,8 @@ TEST(SaveGuard, ABackupThatCannotBeMadeIsAskedAbout) {
   // Where the program's data folder should be there is a file.
   std::ofstream(fs::path(test::FreshHomeFolders::Current()) / ".local/share/tovarin32") << "in the way";
   TempFile file(original);
-  const std::string question = "I couldn't make a backup copy of the file " + file.Path() +
-                               ": Not a directory\r\n\r\nSave it without a backup?";
+  const std::string question =
+      "I couldn't make a backup copy of the file " + file.Path() + ": Not a directory\r\n\r\nSave it without a backup?";
 
   // Save: No writes nothing and keeps the edit; Yes saves; the next save asks nothing.
   Session s(file.Path());
@@ -282,8 +287,9 @@ TEST(SaveGuard, ABackupThatCannotBeMadeIsAskedAbout) {
   closing.messages.Answers = {ButtonYes, ButtonNo};
   closing.lifecycle.FormClose();
   EXPECT_EQ(closing.messages.Texts(),
-            (std::vector<std::string>{texts::ConfirmSave(file.Path()).Text,
-                                      question + "\r\n\r\nIf you answer No, the file is closed without saving your changes."}));
+            (std::vector<std::string>{
+                texts::ConfirmSave(file.Path()).Text,
+                question + "\r\n\r\nIf you answer No, the file is closed without saving your changes."}));
   EXPECT_FALSE(closing.state.IsOpen());
   EXPECT_EQ(file.Read(), WithLevel(original, 13));
 }
@@ -320,7 +326,7 @@ TEST(SaveGuard, AfterAFailedSaveTheNextSaveDoesNotAsk) {
   s.messages.Answers = {ButtonYes};
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.messages.Texts(), (std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text,
-                                                         texts::SaveFailed(file.Path()).Text}));
+                                                          texts::SaveFailed(file.Path()).Text}));
   EXPECT_EQ(GetI32(file.Read().data() + kLevel), 12);
   s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
   s.lifecycle.SaveFile();

@@ -25,7 +25,8 @@ const std::vector<std::uint8_t> kSkillsPattern = {0xFF, 0x00, 0xA0, 0x01};
 
 std::vector<std::uint8_t> RowBytes(int row) {
   std::vector<std::uint8_t> bytes(24);
-  for (int k = 0; k < 6; ++k) PutI32(bytes.data() + 4 * k, kThresholdRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 6; ++k)
+    PutI32(bytes.data() + 4 * k, kThresholdRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(k)]);
   return bytes;
 }
 
@@ -67,7 +68,8 @@ std::int64_t ReferenceWeaponSkills(const std::vector<std::uint8_t>& d) {
     for (int row = 0; row < 8; ++row) {
       const auto bytes = RowBytes(row);
       for (std::int64_t i = 0; i < n - 1280; ++i) {
-        if (std::memcmp(w + i, bytes.data(), 24) == 0 && std::memcmp(w + i + 72, bytes.data(), 24) == 0) return start + i;
+        if (std::memcmp(w + i, bytes.data(), 24) == 0 && std::memcmp(w + i + 72, bytes.data(), 24) == 0)
+          return start + i;
       }
     }
   }
@@ -416,7 +418,8 @@ TEST(TableEntries, FieldsSitWhereTheGameKeepsThem) {
   EXPECT_TRUE(std::equal(empty.begin(), empty.end(), skills.begin() + 800));
   EXPECT_EQ(skills[799], 0x11);
   EXPECT_EQ(skills[820], 0x11);
-  const std::vector<std::uint8_t> expected = {0x2A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x00};
+  const std::vector<std::uint8_t> expected = {0x2A, 0, 0, 0, 0, 0, 0,    0,    0,    0,
+                                              0,    0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x00};
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), empty.begin()));
 }
 

@@ -199,10 +199,19 @@ TEST(VocabularyTest, TellingNamesByCode) {
     std::int32_t code;
   };
   const Case objects[] = {
-      {"dagger", 0x000}, {"club", 0x001}, {"long sword", 0x004}, {"large shield", 0x012}, {"gold piece", 0x025},
-      {"spellbook (see table #0002)", 0x058}, {"corpse (see table #0002)", 0x067}, {"devil's rose", 0x0B5},
-      {"black long sword \"Kinslayer\"", 0x119}, {"statue (see table #0002)", 0x16B}, {"wand of fire", 0x16E},
-      {"ring of speed", 0x22B}, {"figurine of wondrous power (see table #0002)", 0x288},
+      {"dagger", 0x000},
+      {"club", 0x001},
+      {"long sword", 0x004},
+      {"large shield", 0x012},
+      {"gold piece", 0x025},
+      {"spellbook (see table #0002)", 0x058},
+      {"corpse (see table #0002)", 0x067},
+      {"devil's rose", 0x0B5},
+      {"black long sword \"Kinslayer\"", 0x119},
+      {"statue (see table #0002)", 0x16B},
+      {"wand of fire", 0x16E},
+      {"ring of speed", 0x22B},
+      {"figurine of wondrous power (see table #0002)", 0x288},
       {"potion of stun recovery", 0x2B2},
   };
   for (const Case& c : objects) EXPECT_EQ(kObjectNames[static_cast<std::size_t>(c.code)], c.name) << c.code;

@@ -158,7 +158,8 @@ TEST_F(AboutDialogTest, HotSpotShowsTheVerseOfTheButtonAndKeys) {
     QTest::mouseClick(wheel, c.button, c.keys, QPoint(4, 5));
     ASSERT_EQ(messages.Messages.size(), 1u) << "button " << c.button << " keys " << c.keys.toInt();
     const tovarin::Message& shown = messages.Messages.front();
-    EXPECT_EQ(shown.Text, TFormAbout::Verse(c.verse).toStdString()) << "button " << c.button << " keys " << c.keys.toInt();
+    EXPECT_EQ(shown.Text, TFormAbout::Verse(c.verse).toStdString())
+        << "button " << c.button << " keys " << c.keys.toInt();
     EXPECT_EQ(shown.Kind, tovarin::MessageKind::Information);
     EXPECT_EQ(shown.Title, "Information");
     EXPECT_EQ(shown.Buttons, unsigned(tovarin::ButtonOK));

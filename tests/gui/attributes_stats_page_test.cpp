@@ -24,7 +24,8 @@ constexpr int kStrength = 0, kDexterity = 3, kCharisma = 5, kMana = 7;
 
 // A savefile open in the window, with the Attributes & Stats page in front.
 struct OpenPage {
-  explicit OpenPage(const std::vector<std::uint8_t>& bytes) : file(bytes), before(bytes), editor({QString::fromStdString(file.Path())}) {
+  explicit OpenPage(const std::vector<std::uint8_t>& bytes)
+      : file(bytes), before(bytes), editor({QString::fromStdString(file.Path())}) {
     editor.Window().Pages()->setCurrentIndex(PageAttributesAndStats);
   }
   SpinEdit* Edit(const char* name) const { return editor.Find<SpinEdit>(name); }
@@ -42,13 +43,26 @@ SavefileBuilder WithStats(const StatsBlock& stats) {
 
 TEST(AttributesStatsPage, EveryStatisticLandsInItsOwnField) {
   // Spin edit, typed value, FixedOffsetTable entry of its field.
-  struct Case { const char* name; std::int32_t value; int entry; };
+  struct Case {
+    const char* name;
+    std::int32_t value;
+    int entry;
+  };
   const std::array<Case, 14> cases = {{
-      {"SpinEditCompanionsKilled", 101, 12}, {"SpinEditHP", 102, 13},     {"SpinEditMaxHP", 103, 14},
-      {"SpinEditTurnsHP", 104, 15},          {"SpinEditTurnsPP", 105, 16}, {"SpinEditLevel", 33, 17},
-      {"SpinEditExperience", 107, 18},       {"SpinEditPP", 108, 19},      {"SpinEditMaxPP", 109, 20},
-      {"SpinEditAlcohol", 110, 21},          {"SpinEditSatiation", 111, 22}, {"SpinEditAlignment", -112, 23},
-      {"SpinEditCorruption", 113, 24},       {"SpinEditSpeed", 114, 25},
+      {"SpinEditCompanionsKilled", 101, 12},
+      {"SpinEditHP", 102, 13},
+      {"SpinEditMaxHP", 103, 14},
+      {"SpinEditTurnsHP", 104, 15},
+      {"SpinEditTurnsPP", 105, 16},
+      {"SpinEditLevel", 33, 17},
+      {"SpinEditExperience", 107, 18},
+      {"SpinEditPP", 108, 19},
+      {"SpinEditMaxPP", 109, 20},
+      {"SpinEditAlcohol", 110, 21},
+      {"SpinEditSatiation", 111, 22},
+      {"SpinEditAlignment", -112, 23},
+      {"SpinEditCorruption", 113, 24},
+      {"SpinEditSpeed", 114, 25},
   }};
   OpenPage page(TypicalSavefile().Build());
   for (const Case& c : cases) page.editor.TypeInto(page.Edit(c.name), QString::number(c.value));
@@ -74,9 +88,9 @@ TEST(AttributesStatsPage, StatisticsOutOfRangeShowAndSaveAsTheNearerBound) {
   EXPECT_EQ(page.Edit("SpinEditExperience")->text(), "0");
 
   page.editor.Save();
-  ExpectOnlyChanged(page.before, page.file.Read(),
-                    {{FixedOffsetTable[17], 1}, {FixedOffsetTable[15], 1}, {FixedOffsetTable[23], 10000},
-                     {FixedOffsetTable[18], 0}});
+  ExpectOnlyChanged(
+      page.before, page.file.Read(),
+      {{FixedOffsetTable[17], 1}, {FixedOffsetTable[15], 1}, {FixedOffsetTable[23], 10000}, {FixedOffsetTable[18], 0}});
 }
 
 TEST(AttributesStatsPage, TypedAttributeLandsInTheAttributeShownWhileTyping) {
@@ -123,8 +137,8 @@ TEST(AttributesStatsPage, TypedAttributeLandsInTheAttributeShownWhileTyping) {
 
 TEST(AttributesStatsPage, AttributeOutOfRangeIsKeptUntilItsFieldIsLeft) {
   SavefileBuilder b = TypicalSavefile();
-  b.Int32(kAttributeOffset, 120);                   // Strength
-  b.Int32(kMaxAttributeOffset + 4 * kMana, -7);    // Max. Mana
+  b.Int32(kAttributeOffset, 120);                // Strength
+  b.Int32(kMaxAttributeOffset + 4 * kMana, -7);  // Max. Mana
   OpenPage page(b.Build());
   SpinEdit* value = page.Edit("SpinEditAttributeValue");
   EXPECT_EQ(value->text(), "99");

@@ -43,13 +43,18 @@ std::vector<std::uint8_t> WithInt32(std::initializer_list<std::pair<std::int64_t
 }
 
 TEST(BackgroundTimePage, BirthdayShowsMonthAndDayAndAnUntouchedOneIsWrittenBack) {
-  struct Case { std::int32_t stored; int month; const char* day; std::int32_t saved; };
+  struct Case {
+    std::int32_t stored;
+    int month;
+    const char* day;
+    std::int32_t saved;
+  };
   const std::array<Case, 7> cases = {{
       {0, 0, "1", 0},
       {45, 1, "16", 45},
       {359, 11, "30", 359},
-      {-15, 0, "1", 0},          // truncating division: month 0, day raised to 1
-      {400, -1, "11", 400},      // no month of that number: kept as stored
+      {-15, 0, "1", 0},      // truncating division: month 0, day raised to 1
+      {400, -1, "11", 400},  // no month of that number: kept as stored
       {-100, -1, "1", -100},
       {-30, -1, "1", -30},
   }};
@@ -65,15 +70,20 @@ TEST(BackgroundTimePage, BirthdayShowsMonthAndDayAndAnUntouchedOneIsWrittenBack)
 
 TEST(BackgroundTimePage, BirthdayJoinsThePickedMonthWithTheDay) {
   // Stored birthday, month picked (-1: none), day typed (null: untouched), saved birthday.
-  struct Case { std::int32_t stored; int month; const char* day; std::int32_t saved; };
+  struct Case {
+    std::int32_t stored;
+    int month;
+    const char* day;
+    std::int32_t saved;
+  };
   const std::array<Case, 7> cases = {{
-      {45, 10, "30", 329},                  // Wolf
-      {45, 11, "30", 359},                  // Tree
-      {45, 0, "1", 0},                      // Raven
-      {400, 2, nullptr, 70},                // a month picked for an unknown one (day 11)
-      {400, -1, "5", 394},                  // the unknown month part stays, the day changes
+      {45, 10, "30", 329},    // Wolf
+      {45, 11, "30", 359},    // Tree
+      {45, 0, "1", 0},        // Raven
+      {400, 2, nullptr, 70},  // a month picked for an unknown one (day 11)
+      {400, -1, "5", 394},    // the unknown month part stays, the day changes
       {-100, -1, "5", -86},
-      {kInt32Max, -1, "30", kInt32Max},     // joining would pass the int32 limit
+      {kInt32Max, -1, "30", kInt32Max},  // joining would pass the int32 limit
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

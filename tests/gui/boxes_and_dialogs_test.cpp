@@ -2,22 +2,22 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 // Message boxes and dialogs on screen, with the real boxes and the real Open dialog: where they
 // appear, the keyboard after them, and the Open dialog's refusal of a file the player may not write.
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
-#include <unistd.h>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
@@ -91,8 +91,8 @@ EditorServices RealBoxes(QStringList* infoDialogs) {
 }
 
 void ExpectNear(const QPoint& actual, const QPoint& expected, const char* what) {
-  EXPECT_LE((actual - expected).manhattanLength(), 2) << what << ": at " << actual.x() << "," << actual.y()
-                                                      << ", wanted " << expected.x() << "," << expected.y();
+  EXPECT_LE((actual - expected).manhattanLength(), 2)
+      << what << ": at " << actual.x() << "," << actual.y() << ", wanted " << expected.x() << "," << expected.y();
 }
 
 TEST(BoxesAndDialogs, StartUpMessagesAreCentredOnTheScreen) {

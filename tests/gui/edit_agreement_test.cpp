@@ -42,7 +42,7 @@ std::vector<std::uint8_t> Original() {
   exploration.ExplorationMode = 2;
   exploration.CheatDeathCount = -1;
   b.Put(stats).Put(conditions).Put(achievements).Put(intrinsics).Put(exploration);
-  b.Int32(34028, 30);  // Hours
+  b.Int32(34028, 30);   // Hours
   b.Int32(14892, 120);  // Strength, never entered: kept
   return b.Build();
 }

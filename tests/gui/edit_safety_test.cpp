@@ -105,8 +105,8 @@ struct CommandCase {
   const char* Name;
   std::vector<std::uint8_t> Bytes;
   std::function<void(EditorHarness&)> Edit;  // ends with the caret in a field
-  bool Reload;                                // else Save (Ctrl+S)
-  std::function<void(EditorHarness&)> Then;   // what the player does after the command
+  bool Reload;                               // else Save (Ctrl+S)
+  std::function<void(EditorHarness&)> Then;  // what the player does after the command
 };
 
 std::vector<CommandCase> CommandCases() {
@@ -153,16 +153,15 @@ std::vector<CommandCase> CommandCases() {
        false, clickLevel},
       {"spell knowledge", spell.Build(), pickAndType("ComboBoxSpellsSpellbookType", 5, "SpinEditKnowledge", "7"), false,
        clickLevel},
-      {"skill", alchemy.Build(), pickAndType("ComboBoxSkillsNames", 9, "SpinEditSkillsValues", "3"), false,
-       clickLevel},
+      {"skill", alchemy.Build(), pickAndType("ComboBoxSkillsNames", 9, "SpinEditSkillsValues", "3"), false, clickLevel},
       {"charge of a wand, then digits", plainThenWand,
        onSecondItem([](EditorHarness& e) { e.TypeInto(e.Find<SpinEdit>("SpinEditCharge"), "5"); }), false,
        typeAfter("42")},
       {"charge of a wand, reloaded, then digits", plainThenWand,
        onSecondItem([](EditorHarness& e) { e.TypeInto(e.Find<SpinEdit>("SpinEditCharge"), "5"); }), true,
        typeAfter("42")},
-      {"name of a weapon, then letters", plainThenSword,
-       onSecondItem([](EditorHarness& e) { TypeIntoName(e, "Bob"); }), false, typeAfter("Zed")},
+      {"name of a weapon, then letters", plainThenSword, onSecondItem([](EditorHarness& e) { TypeIntoName(e, "Bob"); }),
+       false, typeAfter("Zed")},
       {"attribute a ring modifies, then Down keys", plainThenRing,
        onSecondItem([](EditorHarness& e) { e.Focus(e.Find<QComboBox>("ComboBoxAttributeModified")); }), false,
        [](EditorHarness& e) {
@@ -176,12 +175,12 @@ TEST(EditSafety, AfterACommandNoFieldKeepsTheKeyboard) {
   for (const CommandCase& c : CommandCases()) {
     SCOPED_TRACE(c.Name);
     // What the file holds when the player stops right after the command.
-    const std::vector<std::uint8_t> expected =
-        c.Reload ? SavedAfter(c.Bytes, [](EditorHarness& e) { SaveByShortcut(e); })
-                 : SavedAfter(c.Bytes, [&](EditorHarness& e) {
-                     c.Edit(e);
-                     SaveByShortcut(e);
-                   });
+    const std::vector<std::uint8_t> expected = c.Reload
+                                                   ? SavedAfter(c.Bytes, [](EditorHarness& e) { SaveByShortcut(e); })
+                                                   : SavedAfter(c.Bytes, [&](EditorHarness& e) {
+                                                       c.Edit(e);
+                                                       SaveByShortcut(e);
+                                                     });
     const std::vector<std::uint8_t> after = SavedAfter(c.Bytes, [&](EditorHarness& e) {
       c.Edit(e);
       if (c.Reload) {
@@ -286,9 +285,12 @@ TEST(EditSafety, MenuShortcutsWorkFromEveryKindOfControl) {
     const char* Name;
   };
   const Control controls[] = {
-      {PageAttributesAndStats, "SpinEditLevel"},   {PageBackgroundAndTime, "ComboBoxRace"},
-      {PageEquipment, "EditName"},                 {PageHistory, "MemoHistoryOption"},
-      {PageIntrinsics, "CheckBoxDoomed"},          {PageSkillsAndSpells, "SpinEditKnowledge"},
+      {PageAttributesAndStats, "SpinEditLevel"},
+      {PageBackgroundAndTime, "ComboBoxRace"},
+      {PageEquipment, "EditName"},
+      {PageHistory, "MemoHistoryOption"},
+      {PageIntrinsics, "CheckBoxDoomed"},
+      {PageSkillsAndSpells, "SpinEditKnowledge"},
   };
   TempFile file(WithItems({Item("long sword")}).Build());
   for (const Control& c : controls) {

@@ -74,8 +74,16 @@ std::vector<std::uint8_t> GenerateSavefile(Rng& rng) {
   ExplorationBlock exploration;
   exploration.ExplorationMode = any(0, 2);
   exploration.CheatDeathCount = any(-2, 9);
-  b.Put(time).Put(background).Put(history).Put(stats).Put(attributes).Put(intrinsics).Put(nonIntrinsics)
-      .Put(corruption).Put(achievements).Put(exploration);
+  b.Put(time)
+      .Put(background)
+      .Put(history)
+      .Put(stats)
+      .Put(attributes)
+      .Put(intrinsics)
+      .Put(nonIntrinsics)
+      .Put(corruption)
+      .Put(achievements)
+      .Put(exploration);
 
   std::vector<SkillSpec> skills;
   for (int k = 0; k < 41; ++k)
@@ -122,8 +130,13 @@ std::vector<std::uint8_t> PlainSave(const std::vector<std::uint8_t>& bytes) {
 class Session {
  public:
   explicit Session(unsigned seed)
-      : seed_(seed), rng_(seed), original_(GenerateSavefile(rng_)), plain_(PlainSave(original_)), file_(original_),
-        touched_(original_.size(), false), lastWritten_(original_) {}
+      : seed_(seed),
+        rng_(seed),
+        original_(GenerateSavefile(rng_)),
+        plain_(PlainSave(original_)),
+        file_(original_),
+        touched_(original_.size(), false),
+        lastWritten_(original_) {}
 
   // Runs the session; false (with a failure naming the seed and the steps) when a check failed.
   bool Run() {
@@ -179,7 +192,9 @@ class Session {
     run();
     QCoreApplication::processEvents();
     QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != &Window()) Fail("after \"" + name + "\" the focus is in " + focused->objectName().toStdString() + " (" + focused->metaObject()->className() + ")");
+    if (focused && focused != &Window())
+      Fail("after \"" + name + "\" the focus is in " + focused->objectName().toStdString() + " (" +
+           focused->metaObject()->className() + ")");
     lastFocus_ = focused;
   }
 
@@ -219,7 +234,8 @@ class Session {
       case 0: Command("Save from the menu", [this] { Trigger("MenuItemSave"); }); break;
       case 1: Command("Ctrl+S", [this] { Press(Qt::Key_S, Qt::ControlModifier); }); break;
       default:
-        Command("Save button", [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonSave"), Qt::LeftButton); });
+        Command("Save button",
+                [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonSave"), Qt::LeftButton); });
     }
     CheckFile(true);
   }
@@ -228,7 +244,8 @@ class Session {
     if (Chance(rng_, 50))
       Command("Reload from the menu", [this] { Trigger("MenuItemReload"); });
     else
-      Command("Reload button", [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonReload"), Qt::LeftButton); });
+      Command("Reload button",
+              [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonReload"), Qt::LeftButton); });
     CheckFile(false);
   }
 
@@ -307,9 +324,9 @@ class Session {
 
   void TypeSomething() {
     QWidget* target = KeyTarget();
-    static const std::vector<QString> numbers = {"0",     "1",     "7",  "42",          "99",  "100",
-                                                 "-1",    "-5",    "128", "32767",      "50000", "2147483647",
-                                                 "99999999999", "",   "abc", "-",          "+3",  "007"};
+    static const std::vector<QString> numbers = {"0",           "1",  "7",   "42",    "99",    "100",
+                                                 "-1",          "-5", "128", "32767", "50000", "2147483647",
+                                                 "99999999999", "",   "abc", "-",     "+3",    "007"};
     static const std::vector<QString> letters = {"a", "b", "f", "fi", "g", "h", "m", "s", "w", "Zed", "e", "r"};
     const bool inList = qobject_cast<QComboBox*>(target) != nullptr;
     const QString text = inList || target->objectName() == u"EditName" ? OneOf(rng_, letters) : OneOf(rng_, numbers);
@@ -406,7 +423,7 @@ class Session {
   std::vector<std::uint8_t> original_;
   std::vector<std::uint8_t> plain_;  // the original after a save without edits
   TempFile file_;
-  std::vector<bool> touched_;        // bytes a control the player went into can edit
+  std::vector<bool> touched_;         // bytes a control the player went into can edit
   std::vector<Range> ranges_;         // numeric fields entered and then saved
   std::vector<Range> pendingRanges_;  // numeric fields entered since the last save or reload
   std::vector<std::uint8_t> lastWritten_;
@@ -419,7 +436,8 @@ class Session {
 std::vector<unsigned> Seeds() {
   if (qEnvironmentVariableIsSet("TOVARIN_SESSION_SEED"))
     return {static_cast<unsigned>(qEnvironmentVariableIntValue("TOVARIN_SESSION_SEED"))};
-  int count = qEnvironmentVariableIsSet("TOVARIN_SESSION_SEEDS") ? qEnvironmentVariableIntValue("TOVARIN_SESSION_SEEDS") : 8;
+  int count =
+      qEnvironmentVariableIsSet("TOVARIN_SESSION_SEEDS") ? qEnvironmentVariableIntValue("TOVARIN_SESSION_SEEDS") : 8;
   std::vector<unsigned> seeds;
   for (int i = 1; i <= count; ++i) seeds.push_back(static_cast<unsigned>(i * 7919));
   return seeds;

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 // The Equipment page through the real window: stepping through the items, which controls each
 // kind of item shows, and what reaches the savefile.
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,10 +65,17 @@ ItemSpec Item(std::int32_t code, std::int32_t subtype = 0, std::int32_t modifier
 }
 
 // The controls whose visibility depends on the kind of item.
-const QStringList kClassControls = {
-    "LabelName",       "EditName",       "LabelType",   "ComboBoxMonsterType", "ComboBoxEquipmentSpellbookType",
-    "LabelTimesRead",  "LabelCharge",    "SpinEditCharge", "LabelSpeed2",    "ComboBoxAttributeModified",
-    "SpinEditModifierOrReadTimes"};
+const QStringList kClassControls = {"LabelName",
+                                    "EditName",
+                                    "LabelType",
+                                    "ComboBoxMonsterType",
+                                    "ComboBoxEquipmentSpellbookType",
+                                    "LabelTimesRead",
+                                    "LabelCharge",
+                                    "SpinEditCharge",
+                                    "LabelSpeed2",
+                                    "ComboBoxAttributeModified",
+                                    "SpinEditModifierOrReadTimes"};
 const QStringList kLookupLists = {"ComboBoxObjectIndex", "ComboBoxMonsterIndex", "ComboBoxEquipmentSpellbookIndex"};
 
 struct OpenPage {
@@ -238,13 +245,21 @@ TEST(EquipmentPage, PickingAnObjectResetsTheItemButKeepsItsOtherWords) {
   EXPECT_EQ(page.List("ComboBoxObjectIndex")->currentText(), "16E");
 
   const auto saved = page.Saved();
-  const std::map<ItemField, std::int32_t> expected = {
-      {ItemField::ObjectCode, kWandOfFire}, {ItemField::Charge, 0},       {ItemField::Subtype, 0},
-      {ItemField::ModifierOrTimesRead, 0},   {ItemField::Instances, 1},    {ItemField::BlessingState, 1},
-      {ItemField::Identified, 1},            {ItemField::BlessingKnown, 1}, {ItemField::Rusty, 0},
-      {ItemField::PVModifier, 0},            {ItemField::MeleeAux1, 10},   {ItemField::MeleeAux2, 12},
-      {ItemField::MissileAux1, 10},          {ItemField::MissileAux2, 12},
-      {ItemField::TurnStamp, typical::kTurnCounter}};
+  const std::map<ItemField, std::int32_t> expected = {{ItemField::ObjectCode, kWandOfFire},
+                                                      {ItemField::Charge, 0},
+                                                      {ItemField::Subtype, 0},
+                                                      {ItemField::ModifierOrTimesRead, 0},
+                                                      {ItemField::Instances, 1},
+                                                      {ItemField::BlessingState, 1},
+                                                      {ItemField::Identified, 1},
+                                                      {ItemField::BlessingKnown, 1},
+                                                      {ItemField::Rusty, 0},
+                                                      {ItemField::PVModifier, 0},
+                                                      {ItemField::MeleeAux1, 10},
+                                                      {ItemField::MeleeAux2, 12},
+                                                      {ItemField::MissileAux1, 10},
+                                                      {ItemField::MissileAux2, 12},
+                                                      {ItemField::TurnStamp, typical::kTurnCounter}};
   std::vector<std::uint8_t> want = page.before;
   for (const auto& [field, value] : expected) PutI32(want.data() + At(0, field), value);
   ExpectSameBytes(saved, want);  // the uninterpreted words, the other items and the rest of the file as they were
@@ -305,8 +320,7 @@ TEST(EquipmentPage, ALongNameShowsFromItsStart) {
 }
 
 TEST(EquipmentPage, ListsStoreTheCodeOfThePickedName) {
-  OpenPage page(Savefile({Item(kSpellbook, 0x2C), Item(kCorpse, 0), Item(kRingOfProtection, 1),
-                          Item(0x18C)}));
+  OpenPage page(Savefile({Item(kSpellbook, 0x2C), Item(kCorpse, 0), Item(kRingOfProtection, 1), Item(0x18C)}));
   // Each long list drops down as a list of a fixed number of rows.
   struct Rows {
     const char* Name;
@@ -430,15 +444,24 @@ TEST(EquipmentPage, FieldsWriteEveryChangeIntoTheItem) {
 
 TEST(EquipmentPage, TabRunsThroughTheShownFieldsThenTheButtons) {
   OpenPage page(Savefile({Item(kLongSword), Item(kLongSword), Item(kLongSword)}));
-  const QStringList order = {"ComboBoxObjectName",       "EditName",
-                             "SpinEditInstances",        "ComboBoxAttributeModified",
-                             "SpinEditModifierOrReadTimes", "SpinEditPVModifier",
-                             "SpinEditDVModifier",       "SpinEditMeleeHitBonus",
-                             "SpinEditMeleeDamageBonus", "SpinEditMissileHitBonus",
-                             "SpinEditMissileDamageBonus", "ComboBoxBlessingState",
-                             "CheckBoxBlessingStateKnown", "SpinEditPoisoned",
-                             "BitBtnFirst",              "BitBtnPrevious",
-                             "BitBtnNext",               "BitBtnLast"};
+  const QStringList order = {"ComboBoxObjectName",
+                             "EditName",
+                             "SpinEditInstances",
+                             "ComboBoxAttributeModified",
+                             "SpinEditModifierOrReadTimes",
+                             "SpinEditPVModifier",
+                             "SpinEditDVModifier",
+                             "SpinEditMeleeHitBonus",
+                             "SpinEditMeleeDamageBonus",
+                             "SpinEditMissileHitBonus",
+                             "SpinEditMissileDamageBonus",
+                             "ComboBoxBlessingState",
+                             "CheckBoxBlessingStateKnown",
+                             "SpinEditPoisoned",
+                             "BitBtnFirst",
+                             "BitBtnPrevious",
+                             "BitBtnNext",
+                             "BitBtnLast"};
   page.editor.Focus(page.List("ComboBoxObjectName"));
   QStringList visited;
   for (int i = 0; i < order.size(); ++i) {

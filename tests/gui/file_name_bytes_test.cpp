@@ -46,12 +46,12 @@ TEST(FileNameBytes, TextsShowEveryByte) {
     const char16_t* shown;
   } cases[] = {
       {"plain", u"plain"},
-      {"caf\xc3\xa9", u"caf\u00e9"},                          // UTF-8
-      {"caf\xe9", u"caf\u00e9"},                              // Latin-1
+      {"caf\xc3\xa9", u"caf\u00e9"},                                        // UTF-8
+      {"caf\xe9", u"caf\u00e9"},                                            // Latin-1
       {"/home/j\xc3\xb6rg/caf\xe9.svg", u"/home/j\u00f6rg/caf\u00e9.svg"},  // a UTF-8 folder, a Latin-1 name
-      {"\xe2\x82\xac\xe2\x82", u"\u20ac\u00e2\u0082"},        // a sequence cut short
-      {"\xc0\xaf", u"\u00c0\u00af"},                          // an overlong form is no UTF-8
-      {"\xed\xa0\x80", u"\u00ed\u00a0\u0080"},                // nor is a surrogate
+      {"\xe2\x82\xac\xe2\x82", u"\u20ac\u00e2\u0082"},                      // a sequence cut short
+      {"\xc0\xaf", u"\u00c0\u00af"},                                        // an overlong form is no UTF-8
+      {"\xed\xa0\x80", u"\u00ed\u00a0\u0080"},                              // nor is a surrogate
       {"\xf0\x9f\x8e\xb2", u"\U0001f3b2"},
   };
   for (const auto& c : cases) {

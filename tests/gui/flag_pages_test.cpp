@@ -50,7 +50,8 @@ TEST(IntrinsicsPage, BoxesSitByTheirPlaceButStandForTheirBit) {
   ASSERT_EQ(boxes.size(), 25u);
 
   // Columns of 13 and 12 boxes; the top left one is "Acid resistant", the only Tab stop.
-  const int leftX = std::min_element(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->x() < b->x(); })[0]->x();
+  const int leftX =
+      std::min_element(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->x() < b->x(); })[0]->x();
   std::vector<QCheckBox*> left;
   std::copy_if(boxes.begin(), boxes.end(), std::back_inserter(left), [&](auto* b) { return b->x() == leftX; });
   std::sort(left.begin(), left.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
@@ -89,10 +90,7 @@ TEST(IntrinsicsPage, DoomedAloneIsSavedAsBitNineAndUnshownBitsAreCleared) {
 }
 
 TEST(FlagPages, SavingKeepsShownBitsAndClearsTheRest) {
-  const auto before = TypicalSavefile()
-                          .Int32(kIntrinsicsAt, -1)
-                          .Int32(kCorruptionAt, -1)
-                          .Build();
+  const auto before = TypicalSavefile().Int32(kIntrinsicsAt, -1).Int32(kCorruptionAt, -1).Build();
   TempFile temp(before);
   EditorHarness h(Args(temp));
   for (QCheckBox* box : BoxesOf(h.Find<QFrame>("PanelIntrinsics"))) EXPECT_TRUE(box->isChecked());
@@ -149,11 +147,11 @@ TEST(FlagPages, ArrowKeysMoveBetweenTheBoxesOfAPanelWhileTabLeavesIt) {
     const char* Lands;
   };
   const Step steps[] = {
-      {Qt::Key_Up, "CheckBoxAcidResistant"},        // nothing above the first box
-      {Qt::Key_Down, "CheckBoxColdResistant"},      // left 2
-      {Qt::Key_Right, "CheckBoxImmune2Fire"},       // right 2
-      {Qt::Key_Down, "CheckBoxImmune2Ice"},         // right 3
-      {Qt::Key_Left, "CheckBoxFireResistant"},      // left 3
+      {Qt::Key_Up, "CheckBoxAcidResistant"},    // nothing above the first box
+      {Qt::Key_Down, "CheckBoxColdResistant"},  // left 2
+      {Qt::Key_Right, "CheckBoxImmune2Fire"},   // right 2
+      {Qt::Key_Down, "CheckBoxImmune2Ice"},     // right 3
+      {Qt::Key_Left, "CheckBoxFireResistant"},  // left 3
       {Qt::Key_Up, "CheckBoxColdResistant"},
   };
   for (const Step& step : steps) {

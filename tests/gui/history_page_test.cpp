@@ -82,14 +82,14 @@ TEST(HistoryPage, ArrowsStepTowardsTheEndsWithoutWrapping) {
   // Stored: Early childhood 12 (no text), Childhood 0, Youth 9, Young adulthood -2 (no text).
   struct Step {
     int Stage;
-    char Arrow;  // 'U' upper, 'D' lower
+    char Arrow;          // 'U' upper, 'D' lower
     std::int32_t Value;  // the stage's value after the click
   };
   const Step steps[] = {
-      {2, 'D', 9}, {2, 'U', 8},                            // Youth: stops at 9, then back to 8
-      {1, 'U', 0}, {1, 'D', 1},                            // Childhood: stops at 0, then on to 1
+      {2, 'D', 9},  {2, 'U', 8},                                           // Youth: stops at 9, then back to 8
+      {1, 'U', 0},  {1, 'D', 1},                                           // Childhood: stops at 0, then on to 1
       {0, 'D', 12}, {0, 'U', 11}, {0, 'U', 10}, {0, 'U', 9}, {0, 'U', 8},  // lowered into the range
-      {3, 'U', -2}, {3, 'D', -1}, {3, 'D', 0},             // raised into the range
+      {3, 'U', -2}, {3, 'D', -1}, {3, 'D', 0},                             // raised into the range
   };
   OpenPage page(WithHistory(12, 0, 9, -2));
   std::array<std::int32_t, 4> values = {12, 0, 9, -2};

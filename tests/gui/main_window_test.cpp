@@ -3,6 +3,7 @@
 // The main window on the offscreen platform: start-up, the commands and their states, the
 // page control, and what hiding the pages does to the field being edited.
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
-#include <QFileDialog>
 
 #include "editor/main_window.h"
 #include "editor/page_control.h"
@@ -44,7 +44,8 @@ std::string CommandState(const EditorHarness& h) {
   }
   for (const char* button : {"SpeedButtonOpen", "SpeedButtonClose", "SpeedButtonSave", "SpeedButtonReload"}) {
     auto* b = h.Find<QToolButton>(QString::fromLatin1(button));
-    s += std::string(button + 11) + (b && b->isVisibleTo(&h.Window()) ? "v" : "h") + (b && b->isEnabled() ? "+ " : "- ");
+    s +=
+        std::string(button + 11) + (b && b->isVisibleTo(&h.Window()) ? "v" : "h") + (b && b->isEnabled() ? "+ " : "- ");
   }
   s += h.Window().Pages()->isVisibleTo(&h.Window()) ? "pages" : "nopages";
   return s;
@@ -67,10 +68,8 @@ QRegion VisibleRegion(const QWidget* widget) {
   return region;
 }
 
-const char kNoFileState[] =
-    "Open+ Close- Save- Reload- Exit+ About+ Credits+ Openv+ Closeh- Savev- Reloadv- nopages";
-const char kLoadedState[] =
-    "Open- Close+ Save+ Reload+ Exit+ About+ Credits+ Openh- Closev+ Savev+ Reloadv+ pages";
+const char kNoFileState[] = "Open+ Close- Save- Reload- Exit+ About+ Credits+ Openv+ Closeh- Savev- Reloadv- nopages";
+const char kLoadedState[] = "Open- Close+ Save+ Reload+ Exit+ About+ Credits+ Openh- Closev+ Savev+ Reloadv+ pages";
 
 TEST(MainWindow, LayoutAndCaptions) {
   EditorHarness h;
@@ -101,8 +100,10 @@ TEST(MainWindow, LayoutAndCaptions) {
   const struct {
     const char* button;
     const char* tooltip;
-  } tips[] = {{"SpeedButtonOpen", "Open File"}, {"SpeedButtonClose", "Close File"},
-              {"SpeedButtonSave", "Save File"}, {"SpeedButtonReload", "Undo changes (Reload File)"}};
+  } tips[] = {{"SpeedButtonOpen", "Open File"},
+              {"SpeedButtonClose", "Close File"},
+              {"SpeedButtonSave", "Save File"},
+              {"SpeedButtonReload", "Undo changes (Reload File)"}};
   for (const auto& tip : tips) {
     auto* button = h.Find<QToolButton>(QString::fromLatin1(tip.button));
     EXPECT_EQ(button->toolTip(), tip.tooltip);
@@ -133,13 +134,19 @@ TEST(MainWindow, LayoutAndCaptions) {
   for (QAction* top : w.menuBar()->actions()) menus << top->text();
   EXPECT_EQ(menus, QStringList({"&File", "&Info"}));
 
-  const char* const sheets[] = {"TabSheetAttributesAndStats",  "TabSheetBackgroundAndTime", "TabSheetCorruptionEffects",
-                                "TabSheetEquipment",           "TabSheetHistory",           "TabSheetIntrinsics",
-                                "TabSheetNonIntrinsics",       "TabSheetSkillsAndSpells",
-                                "TabSheetSomeAchievementsAndExplorationMode"};
-  const char* const shown[] = {"Attributes & Stats", "Background & Elapsed Time", "Corruption Effects",
-                               "Equipment",          "History",                   "Intrinsics",
-                               "Non-Intrinsics",     "Skills & Spells",           "Some Achievements & Exploration Mode"};
+  const char* const sheets[] = {
+      "TabSheetAttributesAndStats", "TabSheetBackgroundAndTime", "TabSheetCorruptionEffects",
+      "TabSheetEquipment",          "TabSheetHistory",           "TabSheetIntrinsics",
+      "TabSheetNonIntrinsics",      "TabSheetSkillsAndSpells",   "TabSheetSomeAchievementsAndExplorationMode"};
+  const char* const shown[] = {"Attributes & Stats",
+                               "Background & Elapsed Time",
+                               "Corruption Effects",
+                               "Equipment",
+                               "History",
+                               "Intrinsics",
+                               "Non-Intrinsics",
+                               "Skills & Spells",
+                               "Some Achievements & Exploration Mode"};
   PageControl* pages = w.Pages();
   ASSERT_EQ(pages->count(), 9);
   for (int i = 0; i < 9; ++i) {
@@ -387,8 +394,10 @@ TEST(MainWindow, CloseAndExitAskToSave) {
     Button answer;
     std::int32_t stored;  // Level on disk afterwards
   } cases[] = {
-      {"MenuItemClose", ButtonNo, 20}, {"MenuItemClose", ButtonYes, 33},
-      {"MenuItemExit", ButtonNo, 20},  {"MenuItemExit", ButtonYes, 33},
+      {"MenuItemClose", ButtonNo, 20},
+      {"MenuItemClose", ButtonYes, 33},
+      {"MenuItemExit", ButtonNo, 20},
+      {"MenuItemExit", ButtonYes, 33},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.answer == ButtonYes ? " yes" : " no"));
@@ -481,7 +490,8 @@ TEST(MainWindow, LoadedFlagsShowAndHidePanels) {
   EXPECT_FALSE(probe->isVisibleTo(panel));
   EXPECT_TRUE(navigation->isHidden());
   EXPECT_FALSE(panel->isHidden()) << "the frame stays";
-  for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) EXPECT_FALSE(child->isVisibleTo(panel));
+  for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    EXPECT_FALSE(child->isVisibleTo(panel));
   for (const char* name : {"BitBtnFirst", "BitBtnLast", "BitBtnNext", "BitBtnPrevious", "LabelItemNumber2"}) {
     if (auto* control = w.findChild<QWidget*>(name)) {
       EXPECT_TRUE(control->isHidden()) << name;
@@ -498,9 +508,9 @@ TEST(MainWindow, LoadedFlagsShowAndHidePanels) {
   ASSERT_TRUE(w.State().EquipmentLoaded);
   EXPECT_TRUE(probe->isVisibleTo(panel));
   EXPECT_FALSE(navigation->isHidden());
-  for (const char* name : {"ComboBoxMonsterIndex", "ComboBoxObjectIndex", "ComboBoxEquipmentSpellbookIndex",
-                           "ComboBoxEarlyChildhood", "ComboBoxChildhood", "ComboBoxYouth", "ComboBoxYoungAdulthood",
-                           "ComboBoxSpellsSpellbookIndex"}) {
+  for (const char* name :
+       {"ComboBoxMonsterIndex", "ComboBoxObjectIndex", "ComboBoxEquipmentSpellbookIndex", "ComboBoxEarlyChildhood",
+        "ComboBoxChildhood", "ComboBoxYouth", "ComboBoxYoungAdulthood", "ComboBoxSpellsSpellbookIndex"}) {
     if (auto* list = w.findChild<QWidget*>(name)) {
       EXPECT_TRUE(list->isHidden()) << name;
     }
@@ -520,10 +530,10 @@ TEST(MainWindow, StepsRunInTheirOrderWhileTheirPartIsLoaded) {
   w.DisplayAll();
   w.CollectAll();
   const std::vector<std::string> expected = {
-      "dAchievements",  "dAttributes", "dStats",        "dBackground",   "dElapsedTime", "dCorruptionEffects",
-      "dHistory",       "dIntrinsics", "dNonIntrinsics", "dSkills",      "dSpells",      "dWeaponSkills",
-      "dExploration",   "cAchievements", "cStats",      "cBackground",   "cElapsedTime", "cCorruptionEffects",
-      "cIntrinsics",    "cNonIntrinsics", "cSkills",    "cExploration"};
+      "dAchievements", "dAttributes",    "dStats",         "dBackground", "dElapsedTime", "dCorruptionEffects",
+      "dHistory",      "dIntrinsics",    "dNonIntrinsics", "dSkills",     "dSpells",      "dWeaponSkills",
+      "dExploration",  "cAchievements",  "cStats",         "cBackground", "cElapsedTime", "cCorruptionEffects",
+      "cIntrinsics",   "cNonIntrinsics", "cSkills",        "cExploration"};
   EXPECT_EQ(ran, expected) << "Equipment is not loaded and has no step";
 }
 
@@ -561,8 +571,12 @@ TEST(MessageBoxes, KindsButtonsAndAnswers) {
       {MessageKind::Error, QMessageBox::Critical, ButtonAbort, {"&Abort"}, "&Abort", "&Abort"},
       {MessageKind::Confirmation, QMessageBox::Question, ButtonYes | ButtonNo, {"&Yes", "&No"}, "&Yes", "&No"},
       {MessageKind::Warning, QMessageBox::Warning, ButtonOK, {"OK"}, "OK", "OK"},
-      {MessageKind::Information, QMessageBox::Information, ButtonHelp | ButtonCancel | ButtonOK | ButtonNo | ButtonYes,
-       {"&Yes", "&No", "OK", "Cancel", "&Help"}, "OK", "Cancel"},
+      {MessageKind::Information,
+       QMessageBox::Information,
+       ButtonHelp | ButtonCancel | ButtonOK | ButtonNo | ButtonYes,
+       {"&Yes", "&No", "OK", "Cancel", "&Help"},
+       "OK",
+       "Cancel"},
   };
   QWidget parent;
   for (const auto& c : cases) {

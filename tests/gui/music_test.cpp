@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 // The About dialog's music through FluidSynth: the dance renders to sound, and the real player
 // opens, refuses what it cannot play and goes away at once when its dialog closes.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,9 @@
 #include <QTest>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <optional>
-#include <unistd.h>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/media_player.h"
@@ -207,9 +207,7 @@ TEST(MusicTest, WithoutASoundCardTheTerminalStaysQuiet) {
     AboutServices services;
     tovarin::MessageRecorder messages;
     services.Messages = &messages;
-    services.CreatePlayer = [&ended] {
-      return std::make_unique<Listening>(tovarin::CreateFluidSynthPlayer(), ended);
-    };
+    services.CreatePlayer = [&ended] { return std::make_unique<Listening>(tovarin::CreateFluidSynthPlayer(), ended); };
     TFormAbout dialog(nullptr, services);
     dialog.show();
     // Every audio driver is tried, and none can play.

@@ -28,10 +28,18 @@ struct Field {
 
 // Every counter and where the savefile keeps it.
 constexpr std::array<Field, 13> kFields = {{
-    {"SpinEditBlind", 15072},     {"SpinEditStunned", 15076},  {"SpinEditConfused", 15080},
-    {"SpinEditSlowed", 15084},    {"SpinEditParalyzed", 15088}, {"SpinEditSick", 15092},
-    {"SpinEditDeaf", 15096},      {"SpinEditMute", 15100},     {"SpinEditSleeping", 15104},
-    {"SpinEditBlessed", 15108},   {"SpinEditInvisible", 15112}, {"SpinEditBleeding", 33396},
+    {"SpinEditBlind", 15072},
+    {"SpinEditStunned", 15076},
+    {"SpinEditConfused", 15080},
+    {"SpinEditSlowed", 15084},
+    {"SpinEditParalyzed", 15088},
+    {"SpinEditSick", 15092},
+    {"SpinEditDeaf", 15096},
+    {"SpinEditMute", 15100},
+    {"SpinEditSleeping", 15104},
+    {"SpinEditBlessed", 15108},
+    {"SpinEditInvisible", 15112},
+    {"SpinEditBleeding", 33396},
     {"SpinEditSpeedBoost", 34088},
 }};
 
@@ -71,9 +79,10 @@ TEST(NonIntrinsicsPage, CaptionsSitBesideTheirOwnCounters) {
     const char* Text;
     const char* Edit;
   };
-  const std::array<Caption, 4> cases = {{
-      {"Blessed:", "SpinEditBlessed"}, {"Blind: ", "SpinEditBlind"},
-      {"Speed boost:", "SpinEditSpeedBoost"}, {"Sick:", "SpinEditSick"}}};
+  const std::array<Caption, 4> cases = {{{"Blessed:", "SpinEditBlessed"},
+                                         {"Blind: ", "SpinEditBlind"},
+                                         {"Speed boost:", "SpinEditSpeedBoost"},
+                                         {"Sick:", "SpinEditSick"}}};
   const QList<QLabel*> labels = page.editor.Find<QWidget>("PanelNonIntrinsics")->findChildren<QLabel*>();
   for (const Caption& c : cases) {
     const auto it = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == c.Text; });
@@ -89,9 +98,9 @@ TEST(NonIntrinsicsPage, CaptionsSitBesideTheirOwnCounters) {
   EXPECT_EQ(page.Edit("SpinEditStunned")->y(), page.Edit("SpinEditDeaf")->y());
 
   // Tab runs down the left column, then down the right one.
-  const QStringList order = {"SpinEditBleeding", "SpinEditBlind",   "SpinEditConfused", "SpinEditDeaf",
+  const QStringList order = {"SpinEditBleeding",  "SpinEditBlind",  "SpinEditConfused",  "SpinEditDeaf",
                              "SpinEditInvisible", "SpinEditMute",   "SpinEditParalyzed", "SpinEditSick",
-                             "SpinEditSleeping",  "SpinEditSlowed", "SpinEditStunned",  "SpinEditBlessed",
+                             "SpinEditSleeping",  "SpinEditSlowed", "SpinEditStunned",   "SpinEditBlessed",
                              "SpinEditSpeedBoost"};
   page.editor.Focus(page.Edit("SpinEditBleeding"));
   QStringList visited;

@@ -4,10 +4,10 @@
 // picking by typed letters are the same for every list.
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -85,7 +85,7 @@ TEST(PickList, WheelDropDownAndTypedLettersOfEachKindOfList) {
     int From;           // the row selected before typing
     const char* Typed;  // first letters, across a space
     const char* Picked;
-    bool ButtonFace;    // drops down on the button colour
+    bool ButtonFace;  // drops down on the button colour
   };
   const std::array<Case, 8> cases = {{
       {"ComboBoxObjectName", 25, 0, "wand of fir", "wand of fire", false},
@@ -178,8 +178,8 @@ TEST(PickList, TheSameLetterAgainGoesOnToTheNextNameWithIt) {
   struct Case {
     const char* List;
     const char* From;
-    const char* Typed;        // in quick succession
-    QStringList Shown;        // after each key
+    const char* Typed;  // in quick succession
+    QStringList Shown;  // after each key
   };
   const std::array<Case, 6> cases = {{
       {"ComboBoxClass", "Paladin", "fff", {"Farmer", "Fighter", "Farmer"}},

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 // The window with what players feed it besides good savefiles: unusual names, paths that are no
 // files, and a file that another program cuts short while the editor holds it.
-#include <QAction>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAction>
 
 #include <filesystem>
 

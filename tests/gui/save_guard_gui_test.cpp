@@ -3,9 +3,9 @@
 // A player's session in the window while another program (the game, left running) writes into the
 // savefile: the backup before the first write, the question before overwriting, Reload, and the
 // invariant that every value the player never touched keeps its bytes.
-#include <QAction>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QAction>
 
 #include <fstream>
 

@@ -65,12 +65,17 @@ struct OpenPage {
 };
 
 TEST(SkillsSpellsPage, GivingAndTakingSkillsKeepsTheStoredListAscending) {
-  struct Case { int skill; const char* typed; const char* shown; Slot slot; };
+  struct Case {
+    int skill;
+    const char* typed;
+    const char* shown;
+    Slot slot;
+  };
   const std::array<Case, 5> cases = {{
-      {5, "5", "5", Has(5, 5)},            // a skill the character lacks: made from the empty entry
+      {5, "5", "5", Has(5, 5)},  // a skill the character lacks: made from the empty entry
       {7, "0", "0", Empty()},
-      {12, "-", "0", Empty()},             // a lone sign is no number
-      {3, "300", "127", Has(3, 127, 3)},   // the game's bytes of the slot stay
+      {12, "-", "0", Empty()},            // a lone sign is no number
+      {3, "300", "127", Has(3, 127, 3)},  // the game's bytes of the slot stay
       {20, "-4", "0", Empty()},
   }};
   OpenPage page(TypicalSavefile().Skills(typical::kSkills, {{3, 10}, {7, 20}, {12, 30}}).Build());
@@ -95,7 +100,7 @@ TEST(SkillsSpellsPage, GivingAndTakingSkillsKeepsTheStoredListAscending) {
 
 TEST(SkillsSpellsPage, PassingThroughASkillRewritesItsSlot) {
   SavefileBuilder b = TypicalSavefile().Skills(typical::kSkills, {{3, 200}, {7, 255}});
-  b.Bytes(typical::kSkills + 17, std::array<std::uint8_t, 1>{5});                    // skill 3's byte 17
+  b.Bytes(typical::kSkills + 17, std::array<std::uint8_t, 1>{5});                        // skill 3's byte 17
   b.Bytes(typical::kSkills + 20 * kSkillEntrySize + 8, std::array<std::uint8_t, 1>{7});  // leftovers in an empty slot
   OpenPage page(b.Build());
   QComboBox* names = page.List("ComboBoxSkillsNames");
@@ -131,9 +136,9 @@ TEST(SkillsSpellsPage, ASlotHoldingAnotherSkillIsLeftAlone) {
 TEST(SkillsSpellsPage, WeaponSkillLevelBringsItsOwnThreshold) {
   const std::int64_t swords = typical::kWeaponSkills + kSwords * kWeaponSkillEntrySize;
   SavefileBuilder b = TypicalSavefile();  // levels 3, 5, 0, 1, 15, ...
-  b.Int32(swords + 8, 7);                // Thresholds[0]
-  b.Int32(swords + 8 + 4 * 15, 4242);    // Thresholds[15]
-  b.Int32(swords + 4, 4000);             // Progress, part of the way to level 16
+  b.Int32(swords + 8, 7);                 // Thresholds[0]
+  b.Int32(swords + 8 + 4 * 15, 4242);     // Thresholds[15]
+  b.Int32(swords + 4, 4000);              // Progress, part of the way to level 16
   OpenPage page(b.Build());
   QComboBox* names = page.List("ComboBoxWeaponSkillsNames");
   SpinEdit* value = page.Edit("SpinEditWeaponSkillsValues");
@@ -148,7 +153,11 @@ TEST(SkillsSpellsPage, WeaponSkillLevelBringsItsOwnThreshold) {
   page.editor.Save();
   ExpectSameBytes(page.file.Read(), page.before);
 
-  struct Case { const char* typed; std::int32_t level; std::int32_t progress; };
+  struct Case {
+    const char* typed;
+    std::int32_t level;
+    std::int32_t progress;
+  };
   for (const Case& c : {Case{"0", 0, 7}, Case{"99", 15, 4242}}) {
     page.editor.Pick(names, kSwords);
     ASSERT_EQ(names->currentText(), "Swords");
@@ -244,8 +253,8 @@ TEST(SkillsSpellsPage, TablesNotFoundLeaveEmptyFrames) {
     for (QWidget* child : page.editor.Find<QWidget>(panel)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       EXPECT_FALSE(child->isVisible()) << child->objectName().toStdString();
   }
-  for (const char* shown : {"LabelSkills", "LabelWeaponSkills", "LabelSpells", "ComboBoxWeaponSkillsNames",
-                            "SpinEditWeaponSkillsValues"})
+  for (const char* shown :
+       {"LabelSkills", "LabelWeaponSkills", "LabelSpells", "ComboBoxWeaponSkillsNames", "SpinEditWeaponSkillsValues"})
     EXPECT_TRUE(page.editor.Find<QWidget>(shown)->isVisible()) << shown;
 }
 

@@ -25,11 +25,27 @@ TEST(SpinEdit, ReadsSignedDecimalInt32OrTheMinimum) {
     const char* text;
     std::int32_t value;
   } cases[] = {
-      {"17", 17},         {"+5", 5},          {"-0", 0},           {"007", 7},           {"75", 75},
-      {"-40", -40},       {"2147483647", 2147483647},            {"-2147483648", INT32_MIN},
-      {"2147483648", -3}, {"-2147483649", -3}, {"", -3},           {"-", -3},            {"+", -3},
-      {"1.5", -3},        {"1,5", -3},        {" 5", -3},          {"5 ", -3},           {"1e3", -3},
-      {"x", -3},          {"--1", -3},        {"99999999999999999999", -3},
+      {"17", 17},
+      {"+5", 5},
+      {"-0", 0},
+      {"007", 7},
+      {"75", 75},
+      {"-40", -40},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", -3},
+      {"-2147483649", -3},
+      {"", -3},
+      {"-", -3},
+      {"+", -3},
+      {"1.5", -3},
+      {"1,5", -3},
+      {" 5", -3},
+      {"5 ", -3},
+      {"1e3", -3},
+      {"x", -3},
+      {"--1", -3},
+      {"99999999999999999999", -3},
   };
   for (const auto& c : cases) {
     edit.setText(QString::fromLatin1(c.text));
@@ -100,18 +116,25 @@ TEST_F(SpinEditInWindow, TypingSteppingAndLeaving) {
       {"SpinEditLevel", "7", {Type("1" + separator + "5")}, "1.5", "1", 0},
       {"SpinEditLevel", "7", {Press(Qt::Key_End), Type("a"), Type(" "), Type("x")}, "7", "7", 3},
       {"SpinEditLevel", "7", {Press(Qt::Key_End), Press(Qt::Key_Return), Press(Qt::Key_Enter)}, "7", "7", 2},
-      {"SpinEditLevel", "7",
+      {"SpinEditLevel",
+       "7",
        {Press(Qt::Key_End), Press(Qt::Key_Left), Type("1"), Press(Qt::Key_Home), Press(Qt::Key_Delete),
         Press(Qt::Key_Z, Qt::ControlModifier)},
-       "17", "17", 0},
+       "17",
+       "17",
+       0},
       {"SpinEditLevel", "48", {Press(Qt::Key_Up), Press(Qt::Key_Up), Press(Qt::Key_Up)}, "50", "50", 0},
       {"SpinEditLevel", "3", {Press(Qt::Key_Down), Press(Qt::Key_Down), Press(Qt::Key_Down)}, "1", "1", 0},
       {"SpinEditLevel", "7", {Type("75"), Press(Qt::Key_Down)}, "50", "50", 0},
       {"SpinEditLevel", "7", {Type("x"), Press(Qt::Key_Up)}, "8", "8", 1},
       {"SpinEditYears", "0", {Type("-5")}, "-5", "-5", 0},
       {"SpinEditYears", "0", {Type("2147483646"), Press(Qt::Key_Up), Press(Qt::Key_Up)}, "2147483647", "2147483647", 0},
-      {"SpinEditYears", "0", {Type("-2147483647"), Press(Qt::Key_Down), Press(Qt::Key_Down)}, "-2147483648",
-       "-2147483648", 0},
+      {"SpinEditYears",
+       "0",
+       {Type("-2147483647"), Press(Qt::Key_Down), Press(Qt::Key_Down)},
+       "-2147483648",
+       "-2147483648",
+       0},
       {"SpinEditYears", "0", {Type("99999999999")}, "99999999999", "0", 0},
       {"SpinEditDays", "3", {Type("400")}, "400", "359", 0},
       {"SpinEditAlignment", "0", {Type("-20000")}, "-20000", "-10000", 0},
@@ -161,9 +184,9 @@ TEST_F(SpinEditInWindow, ArrowButtonsStepWithinTheRange) {
 
 TEST_F(SpinEditInWindow, EnteringShowsTheRangeAndLeavingClearsIt) {
   ExpectRangeTexts(*h_, {{"SpinEditLevel", "Min: 1 ; Max: 50"},
-                        {"SpinEditBlind", "Min: 0 ; Max: 2147483647 ; -1 = permanent"},
-                        {"SpinEditYears", "Min: 0 ; Max: ?"},
-                        {"SpinEditAlignment", "Min: -10000 ; Max: 10000"}});
+                         {"SpinEditBlind", "Min: 0 ; Max: 2147483647 ; -1 = permanent"},
+                         {"SpinEditYears", "Min: 0 ; Max: ?"},
+                         {"SpinEditAlignment", "Min: -10000 ; Max: 10000"}});
   // The permanent value of a condition stays as it is.
   SpinEdit* blind = Field("SpinEditBlind");
   h_->TypeInto(blind, "-1");

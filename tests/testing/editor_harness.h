@@ -66,9 +66,7 @@ class EditorHarness {
   void Close() const;
 
  private:
-  template <class T> T* FindWidget(const QString& objectName) const {
-    return Root()->findChild<T*>(objectName);
-  }
+  template <class T> T* FindWidget(const QString& objectName) const { return Root()->findChild<T*>(objectName); }
   QObject* Root() const;  // the main window
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -56,8 +56,6 @@ void FreshHomeFolders::OnTestEnd(const testing::TestInfo&) {
 
 const std::string& FreshHomeFolders::Current() { return currentHome; }
 
-void UseFreshHomeFolders() {
-  testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeFolders);
-}
+void UseFreshHomeFolders() { testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeFolders); }
 
 }  // namespace tovarin::test

@@ -50,10 +50,10 @@ HeldTables TablesOf(const SavefileState& s) {
 
 // Each maximal run of the first `length` bytes in which the table differs from what the file held.
 void AddChangedRuns(std::vector<Write>& writes, const char* part, std::int64_t offset,
-                    const std::vector<std::uint8_t>& table, const std::vector<std::uint8_t>& held,
-                    std::size_t length) {
+                    const std::vector<std::uint8_t>& table, const std::vector<std::uint8_t>& held, std::size_t length) {
   if (held.size() != table.size()) {  // nothing known of the file: the whole table
-    writes.push_back({part, offset, std::vector<std::uint8_t>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(length))});
+    writes.push_back(
+        {part, offset, std::vector<std::uint8_t>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(length))});
     return;
   }
   std::size_t k = 0;
@@ -164,7 +164,9 @@ void EditEverything(SavefileState& s, std::uint32_t seed) {
     seed = seed * 1664525u + 1013904223u;
     return seed;
   };
-  auto block = [&](auto& b) { b.ForEachField([&](auto& field) { field = static_cast<std::remove_reference_t<decltype(field)>>(next()); }); };
+  auto block = [&](auto& b) {
+    b.ForEachField([&](auto& field) { field = static_cast<std::remove_reference_t<decltype(field)>>(next()); });
+  };
   block(s.ElapsedTime);
   block(s.Background);
   block(s.History);
@@ -212,8 +214,7 @@ class RoundTripWindow : public NullWindowSteps {
 // Checks one save: no message, the size kept, the device written exactly where and as planned,
 // and so the file is `before` with the planned writes replayed on it in order.
 std::string CheckSave(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                      const std::vector<Write>& planned, const LoggingDevice& file,
-                      const MessageRecorder& messages) {
+                      const std::vector<Write>& planned, const LoggingDevice& file, const MessageRecorder& messages) {
   if (!messages.Messages.empty()) return "the save reported a failure: " + messages.Messages[0].Text;
   const auto size = static_cast<std::int64_t>(before.size());
   if (static_cast<std::int64_t>(after.size()) != size) return "the save changed the file's size";
@@ -235,16 +236,17 @@ std::string CheckSave(const std::vector<std::uint8_t>& before, const std::vector
     const std::string landed = k < file.Writes.size() ? std::to_string(file.Writes[k].second) + " bytes at " +
                                                             std::to_string(file.Writes[k].first)
                                                       : "nothing";
-    const std::string wanted = k < places.size() ? std::string(planned[k].Part) + ", " +
-                                                       std::to_string(places[k].second) + " bytes at " +
-                                                       std::to_string(places[k].first)
-                                                 : "nothing";
+    const std::string wanted = k < places.size()
+                                   ? std::string(planned[k].Part) + ", " + std::to_string(places[k].second) +
+                                         " bytes at " + std::to_string(places[k].first)
+                                   : "nothing";
     return "write " + std::to_string(k) + " put " + landed + " where the plan has " + wanted;
   }
   if (after != expected) {
     const auto differs = std::mismatch(after.begin(), after.end(), expected.begin());
     const auto k = static_cast<std::size_t>(differs.first - after.begin());
-    return "byte " + std::to_string(k) + (covered[k] ? " is not what the save wrote there" : " outside every part changed");
+    return "byte " + std::to_string(k) +
+           (covered[k] ? " is not what the save wrote there" : " outside every part changed");
   }
   return "";
 }
@@ -290,20 +292,24 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
   };
   for (const Table& t : tables) {
     if (!t.loaded) {
-      if (!t.buffer.empty() || !t.asRead.empty()) return fail(std::string(t.name) + ": buffer kept for a table that is not loaded");
+      if (!t.buffer.empty() || !t.asRead.empty())
+        return fail(std::string(t.name) + ": buffer kept for a table that is not loaded");
       continue;
     }
     if (t.offset < 0 || t.offset + t.size > size) return fail(std::string(t.name) + ": loaded outside the file");
-    if (static_cast<std::int64_t>(t.buffer.size()) != t.size) return fail(std::string(t.name) + ": buffer of the wrong size");
+    if (static_cast<std::int64_t>(t.buffer.size()) != t.size)
+      return fail(std::string(t.name) + ": buffer of the wrong size");
     t.held.assign(original.begin() + t.offset, original.begin() + t.offset + t.size);
     if (t.asRead != t.held) return fail(std::string(t.name) + ": the copy as read is not what the file holds");
   }
-  if (s.SpellsLoaded && s.SpellsOffset != s.SkillsOffset - kSpellsBeforeSkills) return fail("Spells not 756 bytes before Skills");
+  if (s.SpellsLoaded && s.SpellsOffset != s.SkillsOffset - kSpellsBeforeSkills)
+    return fail("Spells not 756 bytes before Skills");
   if (s.EquipmentLoaded) {
     if (!s.SkillsLoaded) return fail("Equipment loaded without the Skills table");
     if (s.EquipmentCount < 1 || s.EquipmentCount > 422) return fail("Equipment count out of range");
     for (int k = 0; k < s.EquipmentCount; ++k) {
-      if (Item(s.EquipmentTable, k).Get(ItemField::TurnStamp) != s.TurnCounter) return fail("an item without the turn stamp");
+      if (Item(s.EquipmentTable, k).Get(ItemField::TurnStamp) != s.TurnCounter)
+        return fail("an item without the turn stamp");
     }
   }
   // The display's arrangement keeps every entry of the table as read.
@@ -311,8 +317,7 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
     std::vector<std::uint8_t> compacted = s.SkillsTable;
     CompactSkills(compacted);
     if (PresentEntries(s.SkillsTable) != PresentEntries(compacted)) return fail("Skills: compaction lost an entry");
-    if (!std::equal(s.SkillsTable.begin() + 820, s.SkillsTable.end(),
-                    original.begin() + s.SkillsOffset + 820)) {
+    if (!std::equal(s.SkillsTable.begin() + 820, s.SkillsTable.end(), original.begin() + s.SkillsOffset + 820)) {
       return fail("Skills: slot 41 changed");
     }
   }

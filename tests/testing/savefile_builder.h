@@ -17,8 +17,8 @@
 namespace tovarin::test {
 
 struct SkillSpec {
-  int Number;      // 0..40
-  int Value;       // stored SkillValue
+  int Number;  // 0..40
+  int Value;   // stored SkillValue
 };
 
 struct ItemSpec {
@@ -55,7 +55,8 @@ class SavefileBuilder {
   // so that the Skills search finds it. Returns *this.
   SavefileBuilder& Skills(std::int64_t skillsOffset, const std::vector<SkillSpec>& skills);
   // Spell entry n at skillsOffset - 756 + 16n (call after Skills when they overlap entry 47).
-  SavefileBuilder& SpellEntryAt(std::int64_t skillsOffset, int number, std::int32_t knowledge, std::int16_t effectivity);
+  SavefileBuilder& SpellEntryAt(std::int64_t skillsOffset, int number, std::int32_t knowledge,
+                                std::int16_t effectivity);
   // A Weapon Skills table at offset: entry k has level levels[k] (or 0), Progress 0, and the
   // thresholds of `row` (the first six from kThresholdRows, then growing values up to 15).
   SavefileBuilder& WeaponSkills(std::int64_t offset, int row = 0, const std::vector<int>& levels = {});

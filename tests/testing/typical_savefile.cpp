@@ -16,17 +16,44 @@ SavefileBuilder TypicalSavefile() {
   b.Name("Ab");
 
   ElapsedTimeBlock time;
-  time.Seconds = 12; time.Minutes = 34; time.Hours = 5; time.Days = 100; time.Years = 2;
+  time.Seconds = 12;
+  time.Minutes = 34;
+  time.Hours = 5;
+  time.Days = 100;
+  time.Years = 2;
   BackgroundBlock background;
-  background.Race = 1; background.Class = 2; background.Sex = 1; background.Age = 25; background.UnnaturalAge = 0;
-  background.EyeColor = 3; background.HairColor = 4; background.Complexion = 5; background.Height = 180;
-  background.Weight = 75; background.Scars = 2; background.Birthday = 45;
+  background.Race = 1;
+  background.Class = 2;
+  background.Sex = 1;
+  background.Age = 25;
+  background.UnnaturalAge = 0;
+  background.EyeColor = 3;
+  background.HairColor = 4;
+  background.Complexion = 5;
+  background.Height = 180;
+  background.Weight = 75;
+  background.Scars = 2;
+  background.Birthday = 45;
   HistoryBlock history;
-  history.EarlyChildhood = 1; history.Childhood = 2; history.Youth = 3; history.YoungAdulthood = 4;
+  history.EarlyChildhood = 1;
+  history.Childhood = 2;
+  history.Youth = 3;
+  history.YoungAdulthood = 4;
   StatsBlock stats;
-  stats.CompanionsKilled = 1; stats.HP = 40; stats.MaxHP = 50; stats.TurnsHP = 10; stats.TurnsPP = 12;
-  stats.Level = 7; stats.Experience = 1234; stats.PP = 20; stats.MaxPP = 30; stats.Alcohol = 0;
-  stats.Satiation = 5000; stats.Alignment = 100; stats.Corruption = 10; stats.Speed = 100;
+  stats.CompanionsKilled = 1;
+  stats.HP = 40;
+  stats.MaxHP = 50;
+  stats.TurnsHP = 10;
+  stats.TurnsPP = 12;
+  stats.Level = 7;
+  stats.Experience = 1234;
+  stats.PP = 20;
+  stats.MaxPP = 30;
+  stats.Alcohol = 0;
+  stats.Satiation = 5000;
+  stats.Alignment = 100;
+  stats.Corruption = 10;
+  stats.Speed = 100;
   AttributesBlock attributes;
   for (int k = 0; k < 9; ++k) {
     attributes.Attribute[static_cast<std::size_t>(k)] = 10 + k;
@@ -35,15 +62,27 @@ SavefileBuilder TypicalSavefile() {
   IntrinsicsBlock intrinsics;
   intrinsics.IntrinsicFlags = (1u << 0) | (1u << 4) | (1u << 17);
   NonIntrinsicsBlock nonIntrinsics;
-  nonIntrinsics.Blessed = 20; nonIntrinsics.Invisible = -1; nonIntrinsics.Bleeding = 2;
+  nonIntrinsics.Blessed = 20;
+  nonIntrinsics.Invisible = -1;
+  nonIntrinsics.Bleeding = 2;
   CorruptionEffectsBlock corruption;
   corruption.CorruptionFlags = (1u << 1) | (1u << 16);
   AchievementsBlock achievements;
-  achievements.ThievesGuild = 1; achievements.CatLord = 1;
+  achievements.ThievesGuild = 1;
+  achievements.CatLord = 1;
   ExplorationBlock exploration;
-  exploration.ExplorationMode = 0; exploration.CheatDeathCount = 1;
-  b.Put(time).Put(background).Put(history).Put(stats).Put(attributes).Put(intrinsics).Put(nonIntrinsics)
-      .Put(corruption).Put(achievements).Put(exploration);
+  exploration.ExplorationMode = 0;
+  exploration.CheatDeathCount = 1;
+  b.Put(time)
+      .Put(background)
+      .Put(history)
+      .Put(stats)
+      .Put(attributes)
+      .Put(intrinsics)
+      .Put(nonIntrinsics)
+      .Put(corruption)
+      .Put(achievements)
+      .Put(exploration);
 
   ItemSpec sword;  // long sword
   ItemSpec kinslayer;
