@@ -18,6 +18,7 @@
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
 #include "tests/testing/command_run.h"
+#include "tests/testing/environment.h"
 #include "tests/testing/saved_bytes.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
@@ -327,16 +328,11 @@ TEST(EditCommandTest, ABackupThatCannotBeMadeWritesNothingUnlessToldToSaveWithou
   TempFile file(original);
   // The backup folder would lie inside a file, so it cannot be made, whoever runs the test.
   TempFile notAFolder(std::vector<std::uint8_t>(1, 0));
-  const char* const before = std::getenv("XDG_DATA_HOME");
-  const std::string kept = before ? before : "";
-  ::setenv("XDG_DATA_HOME", notAFolder.Path().c_str(), 1);
-  const RunResult refused = RunEdit({file.Path(), "Stats.Level=9"});
-  const RunResult without = RunEdit({"--no-backup", file.Path(), "Stats.Level=9"});
-  if (before) {
-    ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_DATA_HOME");
-  }
+  const auto [refused, without] = [&] {
+    const test::ScopedVariable dataHome("XDG_DATA_HOME", notAFolder.Path());
+    RunResult first = RunEdit({file.Path(), "Stats.Level=9"});
+    return std::pair(std::move(first), RunEdit({"--no-backup", file.Path(), "Stats.Level=9"}));
+  }();
   EXPECT_EQ(refused.exitCode, edit::kExitFailed);
   EXPECT_NE(refused.err.find("backup"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("nothing was written"), std::string::npos) << refused.err;

@@ -2,21 +2,22 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "tests/testing/home_folders.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
+
+#include "savefile/wide_text.h"
+#include "tests/testing/environment.h"
+#include "tests/testing/temp_file.h"
 
 namespace tovarin::test {
 namespace {
 
 std::string currentHome;
 
-struct Variable {
+struct HomeVariable {
   const char* Name;
   const char* Below;  // the folder below the home folder
 };
-constexpr Variable kVariables[] = {
+constexpr HomeVariable kVariables[] = {
     {"HOME", ""},
     {"XDG_DATA_HOME", ".local/share"},
     {"XDG_CONFIG_HOME", ".config"},
@@ -35,21 +36,19 @@ void MakeRemovable(const std::filesystem::path& folder) {
 }  // namespace
 
 void FreshHomeFolders::OnTestStart(const testing::TestInfo&) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-home-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary home folder");
-  home_ = pattern;
+  home_ = MakeTempFolder("tovarin-home-");
   currentHome = home_;
-  for (const Variable& v : kVariables) {
-    const std::filesystem::path folder = std::filesystem::path(home_) / v.Below;
+  for (const HomeVariable& v : kVariables) {
+    const std::filesystem::path folder = (NativePath(home_) / v.Below).make_preferred();
     std::filesystem::create_directories(folder);
-    ::setenv(v.Name, folder.c_str(), 1);
+    SetVariable(v.Name, PathText(folder));
   }
 }
 
 void FreshHomeFolders::OnTestEnd(const testing::TestInfo&) {
-  MakeRemovable(home_);
+  MakeRemovable(NativePath(home_));
   std::error_code ignored;
-  std::filesystem::remove_all(home_, ignored);
+  std::filesystem::remove_all(NativePath(home_), ignored);
   home_.clear();
   currentHome.clear();
 }

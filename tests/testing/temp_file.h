@@ -10,9 +10,14 @@
 
 namespace tovarin::test {
 
+// A fresh folder in the system's temporary folder, named `prefix` and six random letters, readable
+// by its owner only; its path in UTF-8.
+std::string MakeTempFolder(std::string_view prefix);
+
 // A file in a fresh temporary directory, removed with the object.
 class TempFile {
  public:
+  // `name` in UTF-8, as every path of the program's.
   explicit TempFile(const std::vector<std::uint8_t>& bytes, std::string_view name = "character.svg");
   ~TempFile();
   TempFile(const TempFile&) = delete;
