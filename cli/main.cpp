@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-#include <iostream>
-#include <string>
-#include <vector>
-
 #include "cli/json_report.h"
+#include "cli/program_main.h"
 
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+#else
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return tovarin::inspect::Run(arguments, std::cout, std::cerr);
+#endif
+  return tovarin::cli::ProgramMain(tovarin::inspect::Run, argc, argv);
 }
