@@ -129,7 +129,8 @@ class WindowsFileDevice : public FileDevice {
 };
 
 // Opens an existing file (links followed, never created) and refuses anything that is not a file
-// on a disk: a folder, a device such as NUL or CON, a pipe.
+// on a disk: a folder, a device such as NUL or CON, a pipe. A file marked read-only is refused for
+// writing even where the open itself succeeded (as it does for an administrator on some systems).
 HANDLE OpenRegular(const std::string& path, DWORD access, DWORD share) {
   const std::optional<std::u16string> wide = Utf16Of(path);
   if (path.empty() || !wide) return INVALID_HANDLE_VALUE;
@@ -138,7 +139,8 @@ HANDLE OpenRegular(const std::string& path, DWORD access, DWORD share) {
   if (handle == INVALID_HANDLE_VALUE) return handle;
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      ((access & GENERIC_WRITE) != 0 && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)) {
     ::CloseHandle(handle);
     return INVALID_HANDLE_VALUE;
   }

@@ -3,20 +3,39 @@
 #include "savefile/file_device.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <utility>
 
+#include "savefile/wide_text.h"
 #include "tests/testing/temp_file.h"
 
 namespace tovarin {
 namespace {
 
+namespace fs = std::filesystem;
 using test::TempFile;
+
+// Another name for the file: a symbolic link where the system makes them for everybody, a hard link
+// on Windows (where symbolic links need an administrator).
+void Link(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+  fs::create_hard_link(NativePath(target), NativePath(link));
+#else
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+#endif
+}
 
 std::vector<std::uint8_t> Counting(std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
@@ -61,7 +80,7 @@ TEST(FileDevice, HoldsTheFileExclusively) {
   EXPECT_EQ(OpenExclusiveReadWrite(file.Path()), nullptr);
   // Through a link the same file is still held.
   const std::string link = file.Path() + ".link";
-  ASSERT_EQ(::symlink(file.Path().c_str(), link.c_str()), 0);
+  Link(file.Path(), link);
   EXPECT_EQ(OpenExclusiveReadWrite(link), nullptr);
   first.reset();
   auto viaLink = OpenExclusiveReadWrite(link);
@@ -74,23 +93,38 @@ TEST(FileDevice, HoldsTheFileExclusively) {
 
 TEST(FileDevice, RefusesWhatIsNotAWritableRegularFileWithoutBlocking) {
   TempFile file(Counting(100));
-  const std::filesystem::path dir = std::filesystem::path(file.Path()).parent_path();
+  const fs::path dir = fs::path(file.Path()).parent_path();
+  const std::string readOnly = (dir / "readonly.svg").string();
+  fs::copy_file(file.Path(), readOnly);
+  fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+#ifdef _WIN32
+  // A pipe with a server waiting, and the devices every folder has.
+  const std::string fifo = "\\\\.\\pipe\\" + fs::path(dir).filename().string();
+  const HANDLE pipe =
+      ::CreateNamedPipeW(NativePath(fifo).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 0, 0, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const std::string devices[] = {"NUL", "CON", (dir / "NUL").string()};
+  const std::string dangling = (dir / "missing" / "character.svg").string();
+#else
   const std::string fifo = (dir / "pipe.svg").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string readOnly = (dir / "readonly.svg").string();
-  std::filesystem::copy_file(file.Path(), readOnly);
-  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const std::string devices[] = {"/dev/null", "/dev/zero", "/dev/tty"};
   const std::string dangling = (dir / "dangling.svg").string();
   ASSERT_EQ(::symlink((dir / "missing").c_str(), dangling.c_str()), 0);
+#endif
 
-  const std::string paths[] = {dir.string(), fifo, "/dev/null", (dir / "missing.svg").string(), dangling, readOnly, ""};
+  std::vector<std::string> paths = {dir.string(), fifo, (dir / "missing.svg").string(), dangling, readOnly, ""};
+  paths.insert(paths.end(), std::begin(devices), std::end(devices));
   for (const std::string& path : paths) {
     // Each attempt runs aside, so that a blocking open fails the test instead of hanging it.
     auto attempt = std::async(std::launch::async, [path] { return OpenExclusiveReadWrite(path) == nullptr; });
     ASSERT_EQ(attempt.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path;
     EXPECT_TRUE(attempt.get()) << path;
   }
-  for (const std::string& path : {dir.string(), fifo, std::string("/dev/null")}) {
+  std::vector<std::string> notFiles = {dir.string(), fifo};
+  notFiles.insert(notFiles.end(), std::begin(devices), std::end(devices));
+  for (const std::string& path : notFiles) {
     auto attempt = std::async(std::launch::async, [path] { return OpenReadOnly(path) == nullptr; });
     ASSERT_EQ(attempt.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path;
     EXPECT_TRUE(attempt.get()) << path;
@@ -102,14 +136,83 @@ TEST(FileDevice, RefusesWhatIsNotAWritableRegularFileWithoutBlocking) {
   EXPECT_EQ(inspect->Read(&b, 1), 1);
   EXPECT_EQ(inspect->Write(&b, 1), -1);
   EXPECT_FALSE(inspect->Sync());
+#ifdef _WIN32
+  ::CloseHandle(pipe);
+#endif
+}
+
+// What another program can do to a file the editor holds. On Windows nothing: the file is opened
+// without sharing, and every other open for reading, writing, renaming or removing it is refused
+// until the editor lets it go. Elsewhere the hold is a lock only the editor's own programs heed:
+// they are kept out, but anybody else reads and writes as before.
+TEST(FileDevice, TheHoldKeepsOutWhatTheSystemLetsItKeepOut) {
+#ifdef _WIN32
+  constexpr bool kOthersKeptOut = true;
+#else
+  constexpr bool kOthersKeptOut = false;
+#endif
+  TempFile file(Counting(100));
+  const fs::path path = NativePath(file.Path());
+  const fs::path moved = NativePath(file.Path() + ".moved");
+  struct Other {
+    const char* what;
+    bool keptOut;  // while the editor holds the file
+    std::function<bool()> succeeds;
+  };
+  const Other others[] = {
+      {"the editor again", true, [&] { return OpenExclusiveReadWrite(file.Path()) != nullptr; }},
+      {"the inspector", kOthersKeptOut, [&] { return OpenReadOnly(file.Path()) != nullptr; }},
+      {"a reader", kOthersKeptOut, [&] { return std::ifstream(path, std::ios::binary).is_open(); }},
+      {"a writer", kOthersKeptOut,
+       [&] { return std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).is_open(); }},
+      {"a rename", kOthersKeptOut,
+       [&] {
+         std::error_code error;
+         fs::rename(path, moved, error);
+         if (!error) fs::rename(moved, path, error);
+         return !error;
+       }},
+      {"a copy", kOthersKeptOut,
+       [&] {
+         std::error_code error;
+         fs::copy_file(path, moved, error);
+         if (!error) fs::remove(moved, error);
+         return !error;
+       }},
+  };
+  for (const Other& other : others) {
+    SCOPED_TRACE(other.what);
+    auto held = OpenExclusiveReadWrite(file.Path());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(other.succeeds(), !other.keptOut);
+    held.reset();
+    EXPECT_TRUE(other.succeeds()) << "once the file is let go";
+  }
+  // Not shortened, not removed.
+  auto held = OpenExclusiveReadWrite(file.Path());
+  ASSERT_NE(held, nullptr);
+  std::error_code error;
+  if (kOthersKeptOut) {
+    fs::resize_file(path, 50, error);
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(fs::remove(path, error));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(held->Size(), 100);
+    EXPECT_TRUE(held->IsFileAt(file.Path()));
+  }
+  held.reset();
+  EXPECT_EQ(file.Read(), Counting(100));
 }
 
 TEST(FileDevice, FileShortenedWhileOpenIsNeverExtended) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no other program can shorten a file held here (TheHoldKeepsOutWhatTheSystemLetsItKeepOut)";
+#endif
   TempFile file(Counting(1000));
   auto device = OpenExclusiveReadWrite(file.Path());
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->Size(), 1000);
-  ASSERT_EQ(::truncate(file.Path().c_str(), 500), 0);
+  fs::resize_file(file.Path(), 500);
   EXPECT_EQ(device->Size(), 500);
   const std::uint8_t patch[20] = {};
   EXPECT_EQ(device->Seek(490), 490);
@@ -126,35 +229,37 @@ TEST(FileDevice, FileShortenedWhileOpenIsNeverExtended) {
 // has put a new file in its place or removed it no.
 TEST(FileDevice, KnowsWhetherAPathStillLeadsToItsFile) {
   TempFile file(Counting(100));
-  const std::filesystem::path dir = std::filesystem::path(file.Path()).parent_path();
-  const std::string symlink = (dir / "symlink.svg").string();
-  ASSERT_EQ(::symlink(file.Path().c_str(), symlink.c_str()), 0);
+  const fs::path dir = fs::path(file.Path()).parent_path();
+  const std::string link = (dir / "link.svg").string();
+  Link(file.Path(), link);
   const std::string hardLink = (dir / "hardlink.svg").string();
-  ASSERT_EQ(::link(file.Path().c_str(), hardLink.c_str()), 0);
+  fs::create_hard_link(file.Path(), hardLink);
   const std::string other = (dir / "other.svg").string();
-  std::filesystem::copy_file(file.Path(), other);
+  fs::copy_file(file.Path(), other);
 
-  auto device = OpenExclusiveReadWrite(symlink);
+  auto device = OpenExclusiveReadWrite(link);
   ASSERT_NE(device, nullptr);
   const std::pair<std::string, bool> cases[] = {
-      {file.Path(), true},   {symlink, true}, {hardLink, true}, {other, false}, {(dir / "missing.svg").string(), false},
+      {file.Path(), true},   {link, true}, {hardLink, true}, {other, false}, {(dir / "missing.svg").string(), false},
       {dir.string(), false}, {"", false},
   };
   for (const auto& [path, same] : cases) EXPECT_EQ(device->IsFileAt(path), same) << path;
+  EXPECT_TRUE(MemoryDevice(Counting(10)).IsFileAt("anything.svg"));
 
-  // Replaced by renaming another file over it, then removed.
+#ifndef _WIN32
+  // Replaced by renaming another file over it, then removed (which the hold keeps from happening on
+  // Windows).
   const std::string moved = (dir / "moved.svg").string();
   ASSERT_EQ(::rename(file.Path().c_str(), moved.c_str()), 0);
   ASSERT_EQ(::rename(other.c_str(), file.Path().c_str()), 0);
   EXPECT_FALSE(device->IsFileAt(file.Path()));
-  EXPECT_FALSE(device->IsFileAt(symlink));
+  EXPECT_FALSE(device->IsFileAt(link));
   EXPECT_TRUE(device->IsFileAt(moved));
   ASSERT_EQ(::unlink(moved.c_str()), 0);
   ASSERT_EQ(::unlink(hardLink.c_str()), 0);
   EXPECT_FALSE(device->IsFileAt(moved));
   EXPECT_FALSE(device->IsFileAt(hardLink));
-
-  EXPECT_TRUE(MemoryDevice(Counting(10)).IsFileAt("anything.svg"));
+#endif
 }
 
 // A device that moves at most one byte per call and whose seeks miss where asked.
