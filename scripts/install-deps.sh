@@ -2,20 +2,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: the Tovarin-32 developers
 # Installs the Debian packages Tovarin-32 needs, only those that are missing.
-# Usage: scripts/install-deps.sh [run|package|test]
+# Usage: scripts/install-deps.sh [run|package|test|windows]
 #   run      what building and running the editor needs
 #   package  also what building the Debian package needs
 #   test     also what the tests and the package checks need
+#   windows  what the Windows cross-build, its tests under Wine and its zip need (nothing else)
 set -euo pipefail
 
 mode=${1:-run}
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6
-  libfluidsynth-dev timgm6mb-soundfont
-  nlohmann-json3-dev
-  fonts-dejavu-core fonts-wine fonts-klaudia-berenika
-)
+if [ "$mode" = windows ]; then
+  packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine wine64 zip)
+else
+  packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-svg-dev libqt6svg6
+    libfluidsynth-dev timgm6mb-soundfont
+    nlohmann-json3-dev
+    fonts-dejavu-core fonts-wine fonts-klaudia-berenika
+  )
+fi
 if [ "$mode" = package ] || [ "$mode" = test ]; then
   packages+=(dpkg-dev file help2man)
 fi
