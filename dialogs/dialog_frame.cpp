@@ -3,6 +3,8 @@
 #include "dialogs/dialog_frame.h"
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QShortcut>
 
 #include "ui/font.h"
 #include "ui/palette.h"
@@ -19,9 +21,16 @@ void SetUpDialogFrame(QDialog* dialog, const QSize& clientSize) {
   QFont font = dialog->font();
   font.setPixelSize(ui::kFontPixels);
   dialog->setFont(font);
-  ui::SetBlackText(dialog);
+  ui::UseProgramPalette(dialog);
 
   ui::PlaceWhenShown(dialog, ui::Placement::ScreenCentre);
+
+  // Enter closes the dialog as Escape does: there is nothing in it to confirm.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), dialog);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, dialog, &QDialog::reject);
+  }
 }
 
 }  // namespace tovarin::dialogs

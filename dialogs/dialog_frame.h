@@ -9,8 +9,8 @@ class QDialog;
 
 namespace tovarin::dialogs {
 
-// A dialog frame with only a close box, a fixed client size, centred on the screen, with black
-// 11-pixel text as its default font.
+// A dialog frame with only a close box, a fixed client size, centred on the screen, in the
+// program's palette with 11-pixel text as its default font; Enter closes it as Escape does.
 void SetUpDialogFrame(QDialog* dialog, const QSize& clientSize);
 
 }  // namespace tovarin::dialogs

@@ -6,9 +6,12 @@
 #include <QIcon>
 
 #include "ui/font.h"
+#include "ui/palette.h"
 
 void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("Tovarin-32"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovarin32.svg")));
   QApplication::setFont(tovarin::ui::ProgramFont());
+  // The program's light palette, whatever the desktop's theme.
+  tovarin::ui::UseProgramPaletteEverywhere();
 }

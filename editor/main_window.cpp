@@ -17,15 +17,18 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QToolButton>
+#include <QWindow>
 #include <utility>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
+#include "editor/client_scroll_area.h"
 #include "editor/menu_shortcuts.h"
 #include "editor/open_dialog.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
+#include "editor/status_bar.h"
 #include "editor/widgets.h"
 #include "ui/core_text.h"
 #include "ui/font.h"
@@ -126,7 +129,7 @@ TFormMain::TFormMain(const std::vector<std::string>& arguments, EditorServices s
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(tovarin::ui::ProgramFont());
-  tovarin::ui::SetBlackText(this);
+  tovarin::ui::UseProgramPalette(this);
   BuildWindow();
   // Menu shortcuts go before what a focused text field would make of the same keys.
   qApp->installEventFilter(this);
@@ -166,7 +169,8 @@ void TFormMain::BuildWindow() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
   client->setFixedSize(kClientWidth, kClientHeight);
-  setCentralWidget(client);
+  clientScrollArea_ = new ClientScrollArea(client, this);
+  setCentralWidget(clientScrollArea_);
 
   QFrame* buttons = MakePanel(client, "PanelButtons", QRect(0, 1, 81, 31), true);
   speedButtonOpen_ = AddSpeedButton(buttons, "SpeedButtonOpen", 4, menuItemOpen_, QStringLiteral(":/icons/open.png"),
@@ -192,28 +196,15 @@ void TFormMain::BuildWindow() {
   BuildPages(sheets, *this);
   FindFlaggedControls();
 
-  auto* statusBar = new QWidget(client);
-  statusBar->setObjectName(QStringLiteral("StatusBar"));
-  statusBar->setGeometry(0, 416, 609, 18);
-  statusBar->setFocusPolicy(Qt::NoFocus);
-  const std::array<QRect, 3> panels = {QRect(0, 2, 133, 16), QRect(135, 2, 170, 16), QRect(307, 2, 302, 16)};
-  for (std::size_t i = 0; i < panels.size(); ++i) {
-    auto* panel = new QLabel(statusBar);
-    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panel->setGeometry(panels[i]);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setTextFormat(Qt::PlainText);
-    panel->setIndent(2);
-    panel->setAlignment((i == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    statusPanels_[i] = panel;
-  }
-  statusPanels_[0]->setText(QStringLiteral("Tovarin-32 v1.10.16pr2"));
+  statusBar_ = new StatusBar(client, QStringLiteral("Tovarin-32 v1.10.16pr2"));
+  statusBar_->setGeometry(0, 416, 609, 18);
   // The page control reaches one row into the status bar, whose panels leave that row empty: the
   // page frame's bottom line stays in sight.
   pageControl_->raise();
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // The menus are windows of their own: they take the program's palette too.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) tovarin::ui::UseProgramPalette(menu);
 }
 
 QAction* TFormMain::AddMenuItem(QMenu* menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
@@ -248,10 +239,7 @@ QFileDialog* TFormMain::CreateOpenDialog(QWidget* parent, tovarin::MessageSink* 
   return new OpenDialog(parent, messages);
 }
 
-QString TFormMain::StatusText(int panel) const {
-  if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return {};
-  return statusPanels_[static_cast<std::size_t>(panel)]->text();
-}
+QString TFormMain::StatusText(int panel) const { return statusBar_->Text(panel); }
 
 // Commands.
 
@@ -350,6 +338,11 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 void TFormMain::showEvent(QShowEvent* event) {
   if (!centred_) {
     centred_ = true;
+    // The window's size suits the screen it is on, and again whenever it moves to another.
+    clientScrollArea_->FitWindow(this);
+    if (QWindow* handle = windowHandle()) {
+      connect(handle, &QWindow::screenChanged, this, [this] { clientScrollArea_->FitWindow(this); });
+    }
     tovarin::ui::CentreOnScreen(this);
   }
   QMainWindow::showEvent(event);
@@ -391,8 +384,7 @@ void TFormMain::SetBusyCursor(bool busy) {
 }
 
 void TFormMain::SetStatusText(int panel, const std::string& text) {
-  if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return;
-  statusPanels_[static_cast<std::size_t>(panel)]->setText(tovarin::ui::FromCoreText(text));
+  statusBar_->SetText(panel, tovarin::ui::FromCoreText(text));
 }
 
 // Pages.
@@ -497,9 +489,9 @@ std::optional<std::string> TFormMain::ChooseFileToOpen() {
 
 // Numeric fields.
 
-void TFormMain::SetRangeText(const QString& text) { statusPanels_[2]->setText(text); }
+void TFormMain::SetRangeText(const QString& text) { statusBar_->SetText(2, text); }
 
-void TFormMain::ClearRangeText() { statusPanels_[2]->clear(); }
+void TFormMain::ClearRangeText() { statusBar_->SetText(2, QString()); }
 
 void TFormMain::BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit) {
   if (!edit) return;

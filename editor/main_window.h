@@ -26,6 +26,8 @@ class QDialog;
 class QFileDialog;
 class QLabel;
 class QToolButton;
+class StatusBar;
+class ClientScrollArea;
 
 // What the window uses from the desktop; the tests replace them.
 struct EditorServices {
@@ -128,7 +130,8 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   QToolButton* speedButtonSave_ = nullptr;
   QToolButton* speedButtonReload_ = nullptr;
   PageControl* pageControl_ = nullptr;
-  std::array<QLabel*, 3> statusPanels_{};
+  StatusBar* statusBar_ = nullptr;
+  ClientScrollArea* clientScrollArea_ = nullptr;
   std::array<QPointer<QWidget>, tovarin::kDataPartCount> flaggedPanels_{};  // in the order of kPanelFlags
   std::array<QPointer<QWidget>, 6> itemNavigation_{};
   std::array<QPointer<QWidget>, 8> lookupLists_{};

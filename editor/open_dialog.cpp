@@ -9,6 +9,7 @@
 
 #include "savefile/messages.h"
 #include "ui/message_box.h"
+#include "ui/palette.h"
 #include "ui/placement.h"
 
 OpenDialog::OpenDialog(QWidget* parent, tovarin::MessageSink* messages)
@@ -22,6 +23,7 @@ OpenDialog::OpenDialog(QWidget* parent, tovarin::MessageSink* messages)
   setNameFilters(filters);
   selectNameFilter(filters.first());
   tovarin::ui::PlaceWhenShown(this, tovarin::ui::Placement::OverMainWindow);
+  tovarin::ui::UseProgramPalette(this);
 }
 
 OpenDialog::~OpenDialog() = default;

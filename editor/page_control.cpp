@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "editor/page_control.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -10,6 +11,7 @@
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
+#include "editor/accessibility.h"
 #include "ui/captions.h"
 
 namespace {
@@ -120,8 +122,10 @@ PageControl::PageControl(QWidget* parent)
     : QWidget(parent), header_(new TabHeader(this)), stack_(new QStackedWidget(this)) {
   setObjectName(QStringLiteral("PageControl"));
   stack_->setObjectName(QStringLiteral("PageStack"));
+  InstallAccessibleControls();
   connect(stack_, &QStackedWidget::currentChanged, this, [this](int index) {
     relayout();
+    TellScreenReaders(index);
     emit currentChanged(index);
   });
   // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window.
@@ -203,6 +207,19 @@ void PageControl::paintEvent(QPaintEvent*) {
   p.setPen(pal.color(QPalette::Light));
   p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
   p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+}
+
+void PageControl::TellScreenReaders(int index) {
+  if (index < 0) return;
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(header_);
+  QAccessibleInterface* tab = list ? list->child(index) : nullptr;
+  if (!tab) return;
+  QAccessibleEvent selected(tab, QAccessible::Selection);
+  QAccessible::updateAccessibility(&selected);
+  if (header_->hasFocus()) {
+    QAccessibleEvent focused(tab, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
+  }
 }
 
 int PageControl::CaptionWidth(const QString& caption) const {

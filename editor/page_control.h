@@ -52,6 +52,8 @@ class PageControl : public QWidget {
  private:
   friend class TabHeader;
   void relayout();
+  // The tab of page `index` was chosen: screen readers hear of it.
+  void TellScreenReaders(int index);
   // The width of a tab with this caption in the header's font.
   int CaptionWidth(const QString& caption) const;
 

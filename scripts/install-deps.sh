@@ -25,7 +25,7 @@ if [ "$mode" = package ] || [ "$mode" = test ]; then
   packages+=(dpkg-dev file help2man)
 fi
 if [ "$mode" = test ]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev clang clang-tidy clang-format-14 libclang-rt-14-dev)
+  packages+=(googletest libgtest-dev libbenchmark-dev clang clang-tidy clang-format-14 libclang-rt-14-dev qt6-base-private-dev)
   packages+=(lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin xvfb xdotool strace)
 fi
 

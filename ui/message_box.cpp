@@ -11,6 +11,7 @@
 
 #include "ui/captions.h"
 #include "ui/core_text.h"
+#include "ui/palette.h"
 #include "ui/placement.h"
 
 namespace tovarin::ui {
@@ -40,6 +41,7 @@ QMessageBox* CreateMessageBox(const tovarin::Message& message, QWidget* parent) 
   auto* box = new QMessageBox(parent);
   box->setObjectName(QStringLiteral("MessageBox"));
   PlaceWhenShown(box, Placement::OverMainWindow);
+  UseProgramPalette(box);
   box->setIcon(IconOf(message.Kind));
   box->setWindowTitle(FromCoreText(message.Title));
   box->setTextFormat(Qt::PlainText);

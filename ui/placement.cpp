@@ -35,6 +35,16 @@ void CentreOn(QWidget* window, const QRect& target, const QWidget* main) {
   }
   QRect placed = QRect(QPoint(), window->size()).marginsAdded(frame);
   placed.moveCenter(target.center());
+  // Within the screen's available area, and where the window is larger than that, its title bar
+  // (its top left corner) in sight.
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    if (placed.right() > area.right()) placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom()) placed.moveBottom(area.bottom());
+    if (placed.left() < area.left()) placed.moveLeft(area.left());
+    if (placed.top() < area.top()) placed.moveTop(area.top());
+  }
   window->move(placed.topLeft());
 }
 

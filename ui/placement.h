@@ -15,6 +15,7 @@ enum class Placement {
   // Centred on the screen: the info dialogs.
   ScreenCentre,
 };
+// Every window stays within the screen's available area; one larger than that shows its title bar.
 // Places `window` as `placement` says every time it is shown, once it has taken its final size
 // (a message box only knows it while it is being shown). Every box and dialog of the program is
 // placed here.

@@ -115,6 +115,18 @@ TEST_F(AboutDialogTest, LayoutAndTexts) {
   EXPECT_TRUE(messages.Messages.empty());
 }
 
+TEST_F(AboutDialogTest, EnterAndEscapeCloseItAndStopTheMusic) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    auto dialog = Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get();
+    QTest::keyClick(target, key);
+    EXPECT_FALSE(dialog->isVisible()) << key;
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  }
+}
+
 TEST_F(AboutDialogTest, TitleBlinksBetweenSilverAndBlack) {
   auto dialog = Open();
   auto* timer = Find<QTimer>(dialog.get(), "TimerLogo");

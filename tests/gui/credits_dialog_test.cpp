@@ -38,6 +38,18 @@ TEST(CreditsDialogTest, MemoIsReadOnlyFocusedAndFillsTheDialog) {
   EXPECT_GT(memo->verticalScrollBar()->value(), 0);
 }
 
+TEST(CreditsDialogTest, EnterAndEscapeCloseIt) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    TFormCredits dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_FALSE(dialog.isVisible()) << key;
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+}
+
 TEST(CreditsDialogTest, TextHasItsNinetyEightLinesInOrder) {
   TFormCredits dialog;
   auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("MemoCredits"));

@@ -160,6 +160,27 @@ TEST(MainWindow, LayoutAndCaptions) {
   EXPECT_EQ(h.Find<QLabel>("StatusPanel1")->width(), 170);
 }
 
+TEST(MainWindow, TheStatusBarShowsTheWholeNameAndKeepsRoomForTheProgress) {
+  // The widest twelve letters, and a short name for which the panel keeps its width.
+  for (const char* name : {"WWWWWWWWWWWW", "Ann"}) {
+    SCOPED_TRACE(name);
+    TempFile file(TypicalSavefile().Name(name).Build());
+    EditorHarness h({QString::fromStdString(file.Path())});
+    auto* panel1 = h.Find<QLabel>("StatusPanel1");
+    auto* panel2 = h.Find<QLabel>("StatusPanel2");
+    ASSERT_EQ(panel1->text(), QStringLiteral("Editing character: ") + name);
+    const int textWidth = panel1->fontMetrics().horizontalAdvance(panel1->text());
+    EXPECT_GE(panel1->contentsRect().width() - 2 * panel1->indent(), textWidth) << "the name is cut";
+    EXPECT_GE(panel1->width(), 170);
+    EXPECT_GE(panel2->width(), 150);
+    EXPECT_EQ(panel2->x(), panel1->geometry().right() + 3);
+    EXPECT_EQ(panel2->geometry().right(), h.Find<QWidget>("StatusBar")->width() - 1);
+    // Closing the file gives the panel its width back.
+    h.Close();
+    EXPECT_EQ(panel1->width(), 170);
+  }
+}
+
 TEST(MainWindow, TabsWrapAndLeaveRoomForThePages) {
   EditorHarness h;
   PageControl* pages = h.Window().Pages();
