@@ -11,7 +11,7 @@ set -euo pipefail
 
 mode=${1:-run}
 if [ "$mode" = windows ]; then
-  packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine wine64 zip)
+  packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine wine64 zip unzip)
 else
   packages=(
     cmake ninja-build g++ pkg-config
