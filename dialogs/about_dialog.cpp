@@ -18,6 +18,7 @@
 #include "savefile/messages.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
+#include "ui/version.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void TFormAbout::BuildTitle() {
   SetTextColour(label32_, kSilver);
 
   const QFont versionFont = SizedFont(font(), 13);
-  const QString version = QStringLiteral("Version 1.10.16pr2");
+  const QString version = QStringLiteral("Version ") + QLatin1String(tovarin::ui::kVersion);
   labelVersion_ = MakeLabel(panelTitle_, "LabelVersion", version, QRect(2, kTitleHeight - 20, kTitleWidth - 4, 17),
                             Qt::AlignCenter);
   labelVersion_->setFont(versionFont);

@@ -35,6 +35,7 @@
 #include "ui/message_box.h"
 #include "ui/palette.h"
 #include "ui/placement.h"
+#include "ui/version.h"
 
 using tovarin::DataPart;
 
@@ -196,7 +197,7 @@ void TFormMain::BuildWindow() {
   BuildPages(sheets, *this);
   FindFlaggedControls();
 
-  statusBar_ = new StatusBar(client, QStringLiteral("Tovarin-32 v1.10.16pr2"));
+  statusBar_ = new StatusBar(client, QStringLiteral("Tovarin-32 v") + QLatin1String(tovarin::ui::kVersion));
   statusBar_->setGeometry(0, 416, 609, 18);
   // The page control reaches one row into the status bar, whose panels leave that row empty: the
   // page frame's bottom line stays in sight.

@@ -106,6 +106,7 @@ TEST_F(AboutDialogTest, LayoutAndTexts) {
   EXPECT_EQ(Find<QLabel>(dialog.get(), "LabelDescription")->text(),
             "An editor for Ulvane 0.9.9 G13, G14, G15 & G16pr2 characters");
   EXPECT_EQ(Find<QLabel>(dialog.get(), "LabelWindoze")->text(), "(for Windoze 95+)");
+  EXPECT_EQ(Find<QLabel>(dialog.get(), "LabelVersion")->text(), "Version 1.10.16pr2");
   EXPECT_EQ(Find(dialog.get(), "LabelBeta")->toolTip(), "Alpha (highly unstable)");
   EXPECT_FALSE(Find(dialog.get(), "LabelPet")->toolTip().isEmpty());
   EXPECT_TRUE(Find<QLabel>(dialog.get(), "LabelEMail")->text().contains("savefiles@tovarin32.example"));
