@@ -40,11 +40,12 @@ class FileDevice {
   }
   virtual std::int64_t HoleAt(std::int64_t /*offset*/) const { return Size(); }
 
-  // Every positional access goes through these two. Each seeks to offset and moves up to n bytes,
-  // going on after a short transfer until all n have moved or the file has no more to give.
-  // Returns the count moved; -1 when the seek does not land on offset (nothing is moved) or when
-  // the first transfer fails.
-  [[nodiscard]] std::int64_t ReadAt(std::int64_t offset, void* buffer, std::int64_t n);
+  // Every positional access goes through these two. Each moves up to n bytes at offset, going on
+  // after a short transfer until all n have moved or the file has no more to give. Returns the
+  // count moved (0 at or past the end of the file); -1 for a negative offset, when the seek does
+  // not land on offset (nothing is moved) or when the first transfer fails. A file on disk reads
+  // at the offset directly, without a seek beside the read; other devices seek, then read.
+  [[nodiscard]] virtual std::int64_t ReadAt(std::int64_t offset, void* buffer, std::int64_t n);
   [[nodiscard]] std::int64_t WriteAt(std::int64_t offset, const void* buffer, std::int64_t n);
 };
 

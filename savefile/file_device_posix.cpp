@@ -62,6 +62,13 @@ class PosixFileDevice : public FileDevice {
     return done;
   }
 
+  // pread at the offset itself: no seek beside the read.
+  std::int64_t ReadAt(std::int64_t offset, void* buffer, std::int64_t n) override {
+    if (offset < 0) return -1;
+    position_ = offset;
+    return Read(buffer, n);
+  }
+
   std::int64_t Write(const void* buffer, std::int64_t n) override {
     if (!writable_) return -1;
     if (n <= 0) return 0;

@@ -71,6 +71,13 @@ class WindowsFileDevice : public FileDevice {
     return done;
   }
 
+  // ReadFile at the offset itself, which Read already goes on with until n bytes or the end.
+  std::int64_t ReadAt(std::int64_t offset, void* buffer, std::int64_t n) override {
+    if (offset < 0) return -1;
+    position_ = offset;
+    return Read(buffer, n);
+  }
+
   std::int64_t Write(const void* buffer, std::int64_t n) override {
     if (!writable_) return -1;
     if (n <= 0) return 0;

@@ -301,6 +301,39 @@ TEST(FileDevice, PositionalReadsAndWritesCompleteOrSayHowFarTheyGot) {
   }
 }
 
+// A file on disk reads at an offset without seeking first, with the rules of every other device: a
+// read across the end is short, one at or past the end yields nothing, a negative offset fails,
+// and the device's own position follows the read (as a seek and a read would leave it).
+TEST(FileDevice, ReadsAtAnOffsetOnDiskByTheSameRules) {
+  const auto original = Counting(1000);
+  TempFile file(original);
+  struct Case {
+    std::int64_t offset;
+    std::int64_t n;
+    std::int64_t expected;
+  };
+  const Case cases[] = {{0, 1000, 1000}, {0, 4000, 1000}, {990, 20, 10}, {999, 1, 1},   {1000, 4, 0},
+                        {5000, 4, 0},    {300, 0, 0},     {-1, 4, -1},   {-4096, 8, -1}};
+  for (const bool writable : {false, true}) {
+    auto device = writable ? OpenExclusiveReadWrite(file.Path()) : OpenReadOnly(file.Path());
+    ASSERT_NE(device, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (writable ? "read-write" : "read-only") << ", " << c.n << " at " << c.offset);
+      std::vector<std::uint8_t> buffer(static_cast<std::size_t>(c.n) + 1, 0xEE);
+      EXPECT_EQ(device->ReadAt(c.offset, buffer.data(), c.n), c.expected);
+      for (std::int64_t k = 0; k < c.expected; ++k)
+        EXPECT_EQ(buffer[static_cast<std::size_t>(k)], original[static_cast<std::size_t>(c.offset + k)]);
+      EXPECT_EQ(buffer[static_cast<std::size_t>(std::max<std::int64_t>(c.expected, 0))], 0xEE) << "beyond the count";
+    }
+    // The position after a read at an offset is where that read ended.
+    std::uint8_t b = 0;
+    ASSERT_EQ(device->ReadAt(500, &b, 1), 1);
+    EXPECT_EQ(device->Read(&b, 1), 1);
+    EXPECT_EQ(b, original[501]);
+  }
+  EXPECT_EQ(file.Read(), original);
+}
+
 TEST(MemoryDevice, FollowsTheSameRules) {
   MemoryDevice device(Counting(10));
   std::uint8_t buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
