@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/json_report.h"
+#include "savefile/edit_session.h"
 #include "savefile/equipment.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"

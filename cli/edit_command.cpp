@@ -17,6 +17,7 @@
 
 #include "cli/command_line.h"
 #include "cli/json_report.h"
+#include "savefile/edit_session.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
 #include "savefile/lifecycle.h"
@@ -373,17 +374,6 @@ std::string OneLine(const std::string& text) {
   return out;
 }
 
-// The window's part in a load and a save: the display and collect steps of the pages.
-class EditWindow : public NullWindowSteps {
- public:
-  explicit EditWindow(EditSession& session) : session_(session) {}
-  void DisplayAll() override { session_.Display(); }
-  void CollectAll() override { session_.Collect(); }
-
- private:
-  EditSession& session_;
-};
-
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -423,7 +413,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   try {
     SavefileState state;
     EditSession session(state);
-    EditWindow window(session);
+    NullWindowSteps window;
     MessageRecorder messages;
     state.FileName = path;
     // A dry run only reads; an edit holds the file from load to save, as the window does.
@@ -437,7 +427,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       err << "tovarin-edit: " << OneLine(messages.Messages.back().Text) << '\n';
       return kExitFailed;
     }
-    Lifecycle lifecycle(state, window, messages);
+    Lifecycle lifecycle(state, window, messages, &session);
     lifecycle.SetMakeBackups(!noBackup);
     lifecycle.LoadFile();
     const std::vector<Message> loadMessages = messages.Messages;

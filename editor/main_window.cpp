@@ -23,11 +23,11 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
 #include "editor/client_scroll_area.h"
+#include "editor/field_bindings.h"
 #include "editor/menu_shortcuts.h"
 #include "editor/open_dialog.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
-#include "editor/spinedit.h"
 #include "editor/status_bar.h"
 #include "editor/widgets.h"
 #include "ui/core_text.h"
@@ -91,20 +91,6 @@ constexpr std::array<const char*, 8> kLookupLists = {
     "ComboBoxMonsterIndex", "ComboBoxObjectIndex", "ComboBoxEquipmentSpellbookIndex", "ComboBoxEarlyChildhood",
     "ComboBoxChildhood",    "ComboBoxYouth",       "ComboBoxYoungAdulthood",          "ComboBoxSpellsSpellbookIndex"};
 
-constexpr std::array<DataPart, 14> kDisplayOrder = {
-    DataPart::Achievements, DataPart::Attributes,        DataPart::Stats,     DataPart::Background,
-    DataPart::ElapsedTime,  DataPart::CorruptionEffects, DataPart::Equipment, DataPart::History,
-    DataPart::Intrinsics,   DataPart::NonIntrinsics,     DataPart::Skills,    DataPart::Spells,
-    DataPart::WeaponSkills, DataPart::Exploration,
-};
-constexpr std::array<DataPart, 9> kCollectOrder = {
-    DataPart::Achievements,      DataPart::Stats,      DataPart::Background,    DataPart::ElapsedTime,
-    DataPart::CorruptionEffects, DataPart::Intrinsics, DataPart::NonIntrinsics, DataPart::Skills,
-    DataPart::Exploration,
-};
-
-std::size_t IndexOf(DataPart part) { return static_cast<std::size_t>(part); }
-
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 std::vector<std::string> ToPaths(const QStringList& arguments) {
@@ -124,7 +110,7 @@ TFormMain::TFormMain(const std::vector<std::string>& arguments, EditorServices s
       services_(std::move(services)),
       messageBoxes_(services_.Messages ? nullptr : std::make_unique<tovarin::ui::MessageBoxes>(this)),
       messages_(services_.Messages ? services_.Messages : messageBoxes_.get()),
-      lifecycle_(state_, *this, *messages_) {
+      lifecycle_(state_, *this, *messages_, &model_) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Tovarin-32"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -142,7 +128,7 @@ TFormMain::~TFormMain() {
   // the way out is acted on.
   destroying_ = true;
   qApp->removeEventFilter(this);
-  activeField_ = nullptr;
+  fields_->Clear();
   delete takeCentralWidget();
   while (busyDepth_ > 0) SetBusyCursor(false);
 }
@@ -194,7 +180,9 @@ void TFormMain::BuildWindow() {
     pageControl_->addPage(sheet, QString::fromLatin1(kSheets[static_cast<std::size_t>(i)].caption));
     sheets[static_cast<std::size_t>(i)] = sheet;
   }
-  BuildPages(sheets, *this);
+  fields_ = new FieldBindings(
+      model_, [this](const QString& text) { SetRangeText(text); }, this);
+  BuildPages(sheets, *fields_);
   FindFlaggedControls();
 
   statusBar_ = new StatusBar(client, QStringLiteral("Tovarin-32 v") + QLatin1String(tovarin::ui::kVersion));
@@ -393,7 +381,7 @@ void TFormMain::SetStatusText(int panel, const std::string& text) {
 void TFormMain::HidePages() {
   // The field being edited is left first, so its value is normalised (and, where its handler
   // does so, stored) before anything is collected, written or released.
-  LeaveActiveField();
+  fields_->LeaveActiveField();
   // No control of the pages keeps the keyboard: keys typed before the player goes into a field
   // again reach no field, and the field the focus was in is not entered again when the pages
   // come back. The menu's shortcuts still work.
@@ -447,29 +435,7 @@ void TFormMain::HideLookupLists() {
   }
 }
 
-void TFormMain::DisplayAll() {
-  for (DataPart part : kDisplayOrder) {
-    const auto& step = displaySteps_[IndexOf(part)];
-    if (step && state_.Loaded(part)) step();
-  }
-}
-
-void TFormMain::CollectAll() {
-  for (DataPart part : kCollectOrder) {
-    const auto& step = collectSteps_[IndexOf(part)];
-    if (step && state_.Loaded(part)) step();
-  }
-}
-
-void TFormMain::RegisterDisplayStep(DataPart part, std::function<void()> step) {
-  displaySteps_[IndexOf(part)] = std::move(step);
-}
-
-void TFormMain::RegisterCollectStep(DataPart part, std::function<void()> step) {
-  // Attributes, History, Spells, Weapon Skills and Equipment store as they are edited; a
-  // collect step for them is never run.
-  collectSteps_[IndexOf(part)] = std::move(step);
-}
+void TFormMain::DisplayAll() { fields_->DisplayAll(); }
 
 std::optional<std::string> TFormMain::ChooseFileToOpen() {
   if (services_.ChooseFile) {
@@ -488,45 +454,6 @@ std::optional<std::string> TFormMain::ChooseFileToOpen() {
   return ToPath(files.first());
 }
 
-// Numeric fields.
+// Status panel 2.
 
 void TFormMain::SetRangeText(const QString& text) { statusBar_->SetText(2, text); }
-
-void TFormMain::ClearRangeText() { statusBar_->SetText(2, QString()); }
-
-void TFormMain::BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit) {
-  if (!edit) return;
-  if (!exit) exit = [this, edit] { SpinEditAnyExit(edit); };
-  exitHandlers_.insert(edit, exit);
-  connect(edit, &SpinEdit::entered, this, [this, edit, enter] {
-    if (destroying_) return;
-    if (activeField_ && activeField_ != edit) LeaveActiveField();
-    activeField_ = edit;
-    SetRangeText(RangeHint(enter));
-  });
-  connect(edit, &SpinEdit::exited, this, [this, edit] {
-    if (destroying_ || activeField_ != edit) return;  // already left (the pages were hidden)
-    LeaveActiveField();
-  });
-  connect(edit, &QObject::destroyed, this, [this, edit] {
-    exitHandlers_.remove(edit);
-    if (activeField_ == edit) activeField_ = nullptr;
-  });
-}
-
-void TFormMain::SpinEditAnyExit(SpinEdit* edit) {
-  edit->normalize();
-  ClearRangeText();
-}
-
-void TFormMain::LeaveActiveField() {
-  SpinEdit* edit = std::exchange(activeField_, nullptr);
-  if (edit) RunExit(edit);
-}
-
-void TFormMain::RunExit(SpinEdit* edit) {
-  const auto it = exitHandlers_.constFind(edit);
-  if (it == exitHandlers_.constEnd()) return;
-  const std::function<void()> exit = it.value();  // a copy: the handler may rebind fields
-  exit();
-}

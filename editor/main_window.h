@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_context.h"
+#include "savefile/edit_session.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
 #include "savefile/state.h"
 
+class FieldBindings;
 class PageControl;
 class QAction;
 class QDialog;
@@ -36,7 +37,7 @@ struct EditorServices {
   std::function<std::optional<QString>()> ChooseFile;  // empty: the real Open dialog
 };
 
-class TFormMain : public QMainWindow, public EditorContext, public tovarin::WindowSteps {
+class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   Q_OBJECT
 
  public:
@@ -55,6 +56,11 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
 
   QString StatusText(int panel) const;
   PageControl* Pages() const { return pageControl_; }
+  // The savefile state and the edit model the pages show.
+  tovarin::SavefileState& State() { return state_; }
+  tovarin::EditSession& Model() { return model_; }
+  // The pages' controls as bound to the model.
+  FieldBindings& Fields() const { return *fields_; }
 
   // Command handlers.
   void MenuItemOpenClick();
@@ -73,21 +79,14 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   static void SetChildrenVisible(QWidget* panel, bool visible);
   void ApplyLoadedFlags() override;
   void HideLookupLists() override;
+  // Every control shows the model's values again (the model's display step ran before).
   void DisplayAll() override;
-  void CollectAll() override;
+  // Nothing to do: every control has given its value to the model, which collects.
+  void CollectAll() override {}
   int ActivePage() const override;
 
-  // EditorContext.
-  tovarin::SavefileState& State() override { return state_; }
-  void SetRangeText(const QString& text) override;
-  void ClearRangeText() override;
-  void BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::function<void()> exit = {}) override;
-  void LeaveActiveField() override;
-  void RegisterDisplayStep(tovarin::DataPart part, std::function<void()> step) override;
-  void RegisterCollectStep(tovarin::DataPart part, std::function<void()> step) override;
-
-  // The shared exit handling of numeric fields: normalise the text, clear status panel 2.
-  void SpinEditAnyExit(SpinEdit* edit);
+  // Status panel 2: the range text of the numeric field that has the focus.
+  void SetRangeText(const QString& text);
 
   // The rest of the window's part in the savefile lifecycle.
   void SetBusyCursor(bool busy) override;
@@ -111,11 +110,11 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   QToolButton* AddSpeedButton(QWidget* panel, const char* objectName, int x, QAction* action, const QString& picture,
                               const QString& tooltip);
   void RunDialog(QDialog& dialog);
-  void RunExit(SpinEdit* edit);
   // Finds, in one pass over the pages, the controls that ApplyLoadedFlags and HideLookupLists act on.
   void FindFlaggedControls();
 
   tovarin::SavefileState state_;
+  tovarin::EditSession model_{state_};
   EditorServices services_;
   std::unique_ptr<tovarin::MessageSink> messageBoxes_;
   tovarin::MessageSink* messages_;
@@ -136,10 +135,7 @@ class TFormMain : public QMainWindow, public EditorContext, public tovarin::Wind
   std::array<QPointer<QWidget>, 6> itemNavigation_{};
   std::array<QPointer<QWidget>, 8> lookupLists_{};
 
-  std::array<std::function<void()>, tovarin::kDataPartCount> displaySteps_;
-  std::array<std::function<void()>, tovarin::kDataPartCount> collectSteps_;
-  QHash<SpinEdit*, std::function<void()>> exitHandlers_;
-  SpinEdit* activeField_ = nullptr;  // entered and not yet left
+  FieldBindings* fields_ = nullptr;
 
   int busyDepth_ = 0;
   bool centred_ = false;

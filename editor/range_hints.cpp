@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-#include "editor/editor_context.h"
+#include "editor/range_hints.h"
 
 // The range text a numeric field writes into status panel 2 while it has the focus.
 QString RangeHint(EnterHandler handler) {

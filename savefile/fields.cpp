@@ -370,6 +370,12 @@ const ItemFieldRule* FindItemFieldRule(std::string_view name) {
   return nullptr;
 }
 
+const ItemFieldRule* EditableItemField(ItemField field) {
+  for (const ItemFieldRule& f : kEditableItemFields)
+    if (f.Offset == static_cast<int>(field)) return &f;
+  return nullptr;
+}
+
 std::optional<ValueShape> ItemFieldShape(const ItemFieldRule& field, ItemClass itemClass, bool speed) {
   using C = ItemClass;
   const bool modifierClass = itemClass == C::Armour || itemClass == C::Amulet || itemClass == C::Shield ||
@@ -517,6 +523,8 @@ std::int32_t* StoredField(SavefileState& state, const FieldRule& rule) {
   }
 }
 
+std::uint32_t* StoredBitSet(SavefileState& state, DataPart part) { return BitSet(state, part); }
+
 std::int32_t DisplayValue(const FieldRule& rule, std::int64_t stored) {
   if (rule.Target == FieldTarget::Bit) return GetBit(static_cast<std::uint32_t>(stored), rule.Index) ? 1 : 0;
   if (rule.Target == FieldTarget::Exploration) return stored == 1 ? 1 : 0;
@@ -561,202 +569,6 @@ std::int32_t StepHistory(std::int32_t value, int step) {
   if (step > 0 && value < kHistoryLastText) return value + 1;
   if (step < 0 && value > 0) return value - 1;
   return value;
-}
-
-// ---- EditSession --------------------------------------------------------------------------------
-
-EditSession::EditSession(SavefileState& state) : shown_(AllFieldRules().size(), 0), state_(state) {}
-
-std::int32_t& EditSession::Field(const FieldRule& rule) const {
-  static std::int32_t none = 0;
-  std::int32_t* field = BlockField(state_, rule.Part, rule.Index);
-  return field ? *field : none;
-}
-
-void EditSession::Display() {
-  if (state_.SkillsLoaded) ExpandSkills(state_.SkillsTable);
-  const BirthdayParts birthday = SplitBirthday(state_.Background.Birthday);
-  shownBirthdayDay_ = birthday.Day;
-  for (const FieldRule& rule : AllFieldRules()) {
-    if (rule.When != CommitTime::AtSave) continue;
-    std::int32_t& shown = shown_[static_cast<std::size_t>(rule.Id)];
-    switch (rule.Target) {
-      case FieldTarget::Bit: shown = DisplayValue(rule, *BitSet(state_, rule.Part)); break;
-      case FieldTarget::BirthdayMonth: shown = birthday.Month; break;
-      case FieldTarget::BirthdayDay: shown = birthday.Day; break;
-      case FieldTarget::Birthday: break;  // shown as its month and day
-      default: shown = DisplayValue(rule, Field(rule));
-    }
-  }
-}
-
-void EditSession::Collect() {
-  std::int32_t month = -1, day = 1;
-  for (const FieldRule& rule : AllFieldRules()) {
-    if (rule.When != CommitTime::AtSave || !state_.Loaded(rule.Part)) continue;
-    const std::int32_t shown = shown_[static_cast<std::size_t>(rule.Id)];
-    switch (rule.Target) {
-      case FieldTarget::Bit: break;  // below, a whole bit set at a time
-      case FieldTarget::BirthdayMonth: month = shown; break;
-      case FieldTarget::BirthdayDay: day = shown; break;
-      case FieldTarget::Birthday: break;
-      default: Field(rule) = CollectValue(rule, shown, Field(rule));
-    }
-  }
-  // The flags' rules follow each other in bit order.
-  auto bits = [&](std::string_view firstFlag, int count) {
-    const int first = FindFieldRule(firstFlag)->Id;
-    return BitSetOf(count, [&](int i) { return shown_[static_cast<std::size_t>(first + i)] != 0; });
-  };
-  if (state_.IntrinsicsLoaded) {
-    state_.Intrinsics.IntrinsicFlags =
-        bits("Intrinsics." + std::string(kIntrinsicNames[0]), IntrinsicsBlock::FlagCount);
-  }
-  if (state_.CorruptionEffectsLoaded) {
-    state_.CorruptionEffects.CorruptionFlags =
-        bits("Corruption." + std::string(kCorruptionEffectNames[0]), CorruptionEffectsBlock::FlagCount);
-  }
-  if (state_.BackgroundLoaded) {
-    state_.Background.Birthday = JoinBirthday(state_.Background.Birthday, month, day, shownBirthdayDay_);
-  }
-  if (state_.SkillsLoaded) CompactSkills(state_.SkillsTable);
-}
-
-bool EditSession::Editable(const FieldRule& rule) const {
-  if (!state_.Loaded(rule.Part)) return false;
-  const std::size_t size = rule.Part == DataPart::Skills         ? kSkillsTableSize
-                           : rule.Part == DataPart::WeaponSkills ? kWeaponSkillsTableSize
-                           : rule.Part == DataPart::Spells       ? kSpellsTableSize
-                                                                 : 0;
-  if (size != 0 && TableOf(rule.Part).size() != size) return false;
-  if (rule.Target == FieldTarget::Skill) return SlotHoldsSkill(state_.SkillsTable, rule.Index);
-  return true;
-}
-
-std::vector<std::uint8_t>& EditSession::TableOf(DataPart part) const {
-  switch (part) {
-    case DataPart::Skills: return state_.SkillsTable;
-    case DataPart::WeaponSkills: return state_.WeaponSkillsTable;
-    case DataPart::Spells: return state_.SpellsTable;
-    default: return state_.EquipmentTable;
-  }
-}
-
-std::int32_t EditSession::Shown(const FieldRule& rule) const {
-  if (rule.When == CommitTime::AtSave) {
-    if (rule.Target == FieldTarget::Birthday) {
-      const std::int32_t month = shown_[static_cast<std::size_t>(rule.Id + 1)];
-      const std::int32_t day = shown_[static_cast<std::size_t>(rule.Id + 2)];
-      return month >= 0 ? month * kDaysPerMonth + day - 1 : Recorded(rule);
-    }
-    return shown_[static_cast<std::size_t>(rule.Id)];
-  }
-  switch (rule.Target) {
-    case FieldTarget::Attribute:
-    case FieldTarget::MaxAttribute:
-    case FieldTarget::WeaponSkill:
-    case FieldTarget::Knowledge:
-    case FieldTarget::Effectivity: return Clamp(rule.Shape, Recorded(rule));
-    default: return Recorded(rule);
-  }
-}
-
-std::int32_t EditSession::Recorded(const FieldRule& rule) const {
-  switch (rule.Target) {
-    case FieldTarget::Bit: return GetBit(*BitSet(state_, rule.Part), rule.Index) ? 1 : 0;
-    case FieldTarget::Exploration: return state_.Exploration.ExplorationMode;
-    case FieldTarget::BirthdayMonth: return state_.Background.Birthday / kDaysPerMonth;
-    case FieldTarget::BirthdayDay: return state_.Background.Birthday % kDaysPerMonth + 1;
-    case FieldTarget::History: return state_.History.Stage(rule.Index);
-    case FieldTarget::Attribute: return state_.Attributes.Attribute[static_cast<std::size_t>(rule.Index)];
-    case FieldTarget::MaxAttribute: return state_.Attributes.MaxAttribute[static_cast<std::size_t>(rule.Index)];
-    case FieldTarget::Skill: {
-      const SkillEntry slot = SkillSlot(state_.SkillsTable, rule.Index);
-      return slot.Present() == 0 || slot.SkillValue() == kNoSkillValue ? 0 : slot.SkillValue();
-    }
-    case FieldTarget::WeaponSkill: return WeaponSkill(state_.WeaponSkillsTable, rule.Index).WeaponSkillLevel();
-    case FieldTarget::Knowledge: return Spell(state_.SpellsTable, rule.Index).Knowledge();
-    case FieldTarget::Effectivity: return Spell(state_.SpellsTable, rule.Index).Effectivity();
-    default: return Field(rule);
-  }
-}
-
-std::int32_t EditSession::Commit(const FieldRule& rule, std::int32_t value) {
-  if (rule.When == CommitTime::AtSave) {
-    std::int32_t& shown = shown_[static_cast<std::size_t>(rule.Id)];
-    if (rule.Target == FieldTarget::Birthday) {
-      const std::int32_t day = Clamp(rule.Shape, value);
-      shown_[static_cast<std::size_t>(rule.Id + 1)] = day / kDaysPerMonth;
-      shown_[static_cast<std::size_t>(rule.Id + 2)] = day % kDaysPerMonth + 1;
-      return day;
-    }
-    shown = rule.Shape.Kind == ValueKind::Number ? Clamp(rule.Shape, value) : value;
-    return shown;
-  }
-  switch (rule.Target) {
-    case FieldTarget::Attribute:
-    case FieldTarget::MaxAttribute: {
-      auto& values =
-          rule.Target == FieldTarget::Attribute ? state_.Attributes.Attribute : state_.Attributes.MaxAttribute;
-      return values[static_cast<std::size_t>(rule.Index)] = Clamp(rule.Shape, value);
-    }
-    case FieldTarget::History: {
-      // The arrows move one text at a time, never past the first or the last.
-      // So a value is reached by clicks towards it, as far as they go.
-      std::int32_t& stage = state_.History.Stage(rule.Index);
-      if (value > stage && StepHistory(stage, 1) != stage) stage = std::min(value, kHistoryLastText);
-      if (value < stage && StepHistory(stage, -1) != stage) stage = std::max<std::int32_t>(value, 0);
-      return stage;
-    }
-    case FieldTarget::Skill: return CommitSkillValue(state_.SkillsTable, rule.Index, value);
-    case FieldTarget::WeaponSkill: return CommitWeaponSkillLevel(state_.WeaponSkillsTable, rule.Index, value);
-    case FieldTarget::Knowledge: {
-      const std::int32_t v = Clamp(rule.Shape, value);
-      Spell(state_.SpellsTable, rule.Index).SetKnowledge(v);
-      return v;
-    }
-    case FieldTarget::Effectivity: {
-      const std::int32_t v = Clamp(rule.Shape, value);
-      Spell(state_.SpellsTable, rule.Index).SetEffectivity(static_cast<std::int16_t>(v));
-      return v;
-    }
-    default: return value;
-  }
-}
-
-bool EditSession::HasItem(int index) const {
-  return state_.EquipmentLoaded && index >= 0 && index < state_.EquipmentCount &&
-         static_cast<std::size_t>(index + 1) * kItemRecordSize <= state_.EquipmentTable.size();
-}
-
-ItemClass EditSession::ClassOfItem(int index) const {
-  return ClassifyObjectName(ObjectNameOf(Item(state_.EquipmentTable, index).Get(ItemField::ObjectCode)));
-}
-
-bool EditSession::ItemHasSpeedWord(int index) const {
-  return HasSpeedWord(ObjectNameOf(Item(state_.EquipmentTable, index).Get(ItemField::ObjectCode)));
-}
-
-std::int32_t EditSession::ItemValue(int index, const ItemFieldRule& field) const {
-  return Item(state_.EquipmentTable, index).Get(static_cast<ItemField>(field.Offset));
-}
-
-std::string EditSession::ItemName(int index) const { return Item(state_.EquipmentTable, index).CustomName(); }
-
-std::int32_t EditSession::CommitItem(int index, const ItemFieldRule& field, const ValueShape& shape,
-                                     std::int32_t value) {
-  ItemRecord item = Item(state_.EquipmentTable, index);
-  const std::int32_t v = Clamp(shape, value);
-  if (field.Offset == static_cast<int>(ItemField::ObjectCode)) {
-    item.ResetItem(v);
-  } else {
-    item.Set(static_cast<ItemField>(field.Offset), v);
-  }
-  return v;
-}
-
-void EditSession::CommitItemName(int index, std::string_view latin1) {
-  Item(state_.EquipmentTable, index).SetCustomName(latin1);
 }
 
 }  // namespace tovarin

@@ -109,6 +109,8 @@ struct ItemFieldRule {
 };
 extern const std::array<ItemFieldRule, 20> kEditableItemFields;
 const ItemFieldRule* FindItemFieldRule(std::string_view name);
+// The rule of an editable word of the record; null for the words a player does not edit.
+const ItemFieldRule* EditableItemField(ItemField field);
 // The field's range or list for an item of that class; nothing when the class does not offer it.
 std::optional<ValueShape> ItemFieldShape(const ItemFieldRule& field, ItemClass itemClass, bool speed);
 // The name of ObjectCode's row in the object list; empty when there is none.
@@ -125,11 +127,13 @@ std::optional<std::int32_t> ParseFieldValue(const ValueShape& shape, std::string
 std::string_view ListText(const ValueShape& shape, std::int32_t stored);
 std::int32_t Clamp(const ValueShape& shape, std::int32_t v);
 
-// ---- One value at a time: the rules the pages and EditSession share -----------------------------
+// ---- One value at a time: the rules the edit model applies ----------------------------------------
 
 // The stored int32 a rule of a block edits (Level, Attribute[3], Birthday, ...); null for the bits
 // of a bit set and for the tables.
 std::int32_t* StoredField(SavefileState& state, const FieldRule& rule);
+// The bit set of Intrinsics or CorruptionEffects; null for every other part.
+std::uint32_t* StoredBitSet(SavefileState& state, DataPart part);
 // What a field shows for a stored value: a number brought into its range, the list row of the
 // stored number (-1 when the list has none), a flag ticked (an achievement when not 0, exploration
 // mode only when 1, a bit when set).
@@ -157,51 +161,6 @@ std::int32_t JoinBirthday(std::int32_t stored, std::int32_t month, std::int32_t 
 // towards the first). Nothing happens at or beyond either end: the result is the value unchanged.
 std::int32_t StepHistory(std::int32_t value, int step);
 inline constexpr std::int32_t kHistoryLastText = 9;
-
-// ---- Committing ---------------------------------------------------------------------------------
-
-// The window's view of an open savefile between two saves: what each field shows, and how each
-// edit reaches the record, field by field as the pages do it.
-class EditSession {
- public:
-  explicit EditSession(SavefileState& state);
-
-  // The display step after a load or save: expands the Skills table and takes the values every
-  // field collected at save shows.
-  void Display();
-  // The collect step of a save: the fields collected at save store what they show, the bit sets
-  // are rebuilt from their boxes, the Skills table is compacted.
-  void Collect();
-
-  // The field's table or block was loaded, and (skills) its slot is not held by another skill.
-  bool Editable(const FieldRule& rule) const;
-  // What the field shows now.
-  std::int32_t Shown(const FieldRule& rule) const;
-  // The value the record holds for the field (a skill the character lacks is 0).
-  std::int32_t Recorded(const FieldRule& rule) const;
-  // Commits a value as the field's own handling does (leaving it, picking a row, ticking a box,
-  // the arrows); returns what the field shows afterwards.
-  std::int32_t Commit(const FieldRule& rule, std::int32_t value);
-
-  // Items: the record's class from its object's name.
-  bool HasItem(int index) const;
-  ItemClass ClassOfItem(int index) const;
-  bool ItemHasSpeedWord(int index) const;
-  std::int32_t ItemValue(int index, const ItemFieldRule& field) const;
-  std::string ItemName(int index) const;  // CustomName as stored
-  // Stores a value into an item field (clamped into the shape's range); ObjectCode picks a new
-  // object kind and resets the record. Returns the value stored.
-  std::int32_t CommitItem(int index, const ItemFieldRule& field, const ValueShape& shape, std::int32_t value);
-  // CustomName := at most 31 bytes of 8-bit text.
-  void CommitItemName(int index, std::string_view latin1);
-
- private:
-  std::int32_t& Field(const FieldRule& rule) const;
-  std::vector<std::uint8_t>& TableOf(DataPart part) const;
-  std::vector<std::int32_t> shown_;
-  std::int32_t shownBirthdayDay_ = 1;  // the day the last display showed
-  SavefileState& state_;
-};
 
 // ---- The rules of the tables, one entry at a time ----
 

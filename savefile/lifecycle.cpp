@@ -11,6 +11,7 @@
 
 #include "savefile/backups.h"
 #include "savefile/blocks.h"
+#include "savefile/edit_session.h"
 #include "savefile/equipment.h"
 #include "savefile/tables.h"
 
@@ -238,8 +239,8 @@ bool WriteAll(SavefileState& state) {
   return ok;
 }
 
-Lifecycle::Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages)
-    : state_(state), window_(window), messages_(messages) {}
+Lifecycle::Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages, EditSession* model)
+    : state_(state), window_(window), messages_(messages), model_(model) {}
 
 void Lifecycle::FormCreate(const std::vector<std::string>& arguments) {
   window_.HidePages();
@@ -286,6 +287,7 @@ void Lifecycle::LoadFile() {
   window_.SetLoadedState();
   window_.ApplyLoadedFlags();
   window_.HideLookupLists();
+  if (model_) model_->Display();
   window_.DisplayAll();
   window_.SetActivePage(kBackgroundAndTimePage);
   window_.ShowPages();
@@ -302,10 +304,12 @@ void Lifecycle::Save(bool closing) {
   const int page = window_.ActivePage();
   window_.HidePages();
   window_.CollectAll();
+  if (model_) model_->Collect();
   // When another program has replaced or removed the file, the one held is no longer the one the
   // path leads to: nothing is written into it, and the edits stay in memory.
   bool failed = !state_.File->IsFileAt(state_.FileName);
   if (!failed && MayWrite(closing)) failed = !WriteAll(state_);
+  if (model_) model_->Display();
   window_.DisplayAll();
   window_.SetActivePage(page);
   window_.ShowPages();

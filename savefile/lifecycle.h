@@ -73,9 +73,13 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages);
 // was written, the copies are kept as they were, and the image is read from the file again.
 bool WriteAll(SavefileState& state);
 
+class EditSession;
+
 class Lifecycle {
  public:
-  Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages);
+  // With an edit model, a load and a save run its display step (after the load and after the
+  // writes) and a save its collect step (after the window's own, before the writes).
+  Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages, EditSession* model = nullptr);
   // HidePages, SetNoFileState, OpenFromCommandLine, LoadFile when a file is open.
   // `arguments` are the command-line arguments after the program's own name.
   void FormCreate(const std::vector<std::string>& arguments);
@@ -111,6 +115,7 @@ class Lifecycle {
   SavefileState& state_;
   WindowSteps& window_;
   MessageSink& messages_;
+  EditSession* model_;
 };
 
 }  // namespace tovarin

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/editor_context.h"
+#include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/fields.h"
@@ -47,20 +47,21 @@ const std::array<StatField, AttributesStatsPage::kStatCount> kStatFields = {{
      "-10000 .. 10000  (Negative for Chaotic; 0 for Neutral=; positive for Lawful)", E::SpinEditAlignmentEnter},
 }};
 
-// The value of attribute i, or of its maximum.
-const tovarin::FieldRule& AttributeRule(int i, bool maximum) {
-  return RuleNamed(std::string(maximum ? "MaxAttributes." : "Attributes.") +
-                   std::string(tovarin::kAttributeNames[static_cast<std::size_t>(i)]));
-}
-
 constexpr int kRowsPerColumn = 7;
 constexpr int kAttributeCount = 9;
 
 bool IsAttributeIndex(int i) { return i >= 0 && i < kAttributeCount; }
 
+// The value of attribute i, or of its maximum; null for no attribute.
+const tovarin::FieldRule* AttributeRule(int i, bool maximum) {
+  if (!IsAttributeIndex(i)) return nullptr;
+  return &RuleNamed(std::string(maximum ? "MaxAttributes." : "Attributes.") +
+                    std::string(tovarin::kAttributeNames[static_cast<std::size_t>(i)]));
+}
+
 }  // namespace
 
-AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+AttributesStatsPage::AttributesStatsPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet), fields_(fields) {
   MakeCaption(sheet, QStringLiteral("Attributes:"), QRect(8, 4, 120, 16));
   QFrame* attributes = MakePanel(sheet, "PanelAttributes", QRect(8, 20, 400, 40));
   MakeCaption(sheet, QStringLiteral("Stats:"), QRect(8, 68, 120, 16));
@@ -71,18 +72,21 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
   // The attributes row: one pair of fields for whichever attribute the lists show.
   attributeName_ = MakeList(attributes, "ComboBoxAttributeName", QRect(8, 9, 112, 21),
                             ToStringList(tovarin::kAttributeNames), kAttributeCount, true);
-  attributeValue_ = MakeSpinEdit(attributes, "SpinEditAttributeValue", QRect(124, 9, 60, 21), AttributeRule(0, false),
+  attributeValue_ = MakeSpinEdit(attributes, "SpinEditAttributeValue", QRect(124, 9, 60, 21), *AttributeRule(0, false),
                                  QStringLiteral("0 .. 99"));
   maxAttributeName_ = MakeList(attributes, "ComboBoxMaxAttributeName", QRect(200, 9, 128, 21),
                                ToStringList(tovarin::kMaxAttributeNames), kAttributeCount, true);
   maxAttributeValue_ = MakeSpinEdit(attributes, "SpinEditMaxAttributeValue", QRect(332, 9, 60, 21),
-                                    AttributeRule(0, true), QStringLiteral("0 .. 99"));
+                                    *AttributeRule(0, true), QStringLiteral("0 .. 99"));
   attributeValue_->setValue(0);
   maxAttributeValue_->setValue(0);
-  context_.BindSpinEdit(attributeValue_, EnterHandler::SpinEditAttributeValueEnter,
-                        [this] { SpinEditAttributeValueExit(); });
-  context_.BindSpinEdit(maxAttributeValue_, EnterHandler::SpinEditAttributeValueEnter,
-                        [this] { SpinEditMaxAttributeValueExit(); });
+  // The pair shows the attribute its lists show; leaving either field stores its value there.
+  fields_.BindNumber(
+      attributeValue_, [this] { return AttributeRule(attributeName_->currentIndex(), false); },
+      EnterHandler::SpinEditAttributeValueEnter);
+  fields_.BindNumber(
+      maxAttributeValue_, [this] { return AttributeRule(maxAttributeName_->currentIndex(), true); },
+      EnterHandler::SpinEditAttributeValueEnter);
   connect(attributeName_, &QComboBox::activated, this, &AttributesStatsPage::ComboBoxAttributeNameChange);
   connect(maxAttributeName_, &QComboBox::activated, this, &AttributesStatsPage::ComboBoxMaxAttributeNameChange);
   // A typed value is committed when its field is left, before the other attribute is chosen; the
@@ -101,7 +105,7 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
     SpinEdit* edit =
         MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), rule, QString::fromUtf8(f.tooltip));
     edit->setValue(rule.Shape.Minimum);
-    context_.BindSpinEdit(edit, f.enter);
+    fields_.BindNumber(edit, FieldBindings::Fixed(rule), f.enter);
     stats_[static_cast<std::size_t>(i)] = edit;
   }
 
@@ -111,51 +115,19 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, EditorContext& context)
   QWidget::setTabOrder(maxAttributeValue_, stats_[0]);
   for (std::size_t i = 1; i < stats_.size(); ++i) QWidget::setTabOrder(stats_[i - 1], stats_[i]);
 
-  context_.RegisterDisplayStep(tovarin::DataPart::Attributes, [this] { DisplayAttributes(); });
-  context_.RegisterDisplayStep(tovarin::DataPart::Stats, [this] { DisplayStats(); });
-  context_.RegisterCollectStep(tovarin::DataPart::Stats, [this] { CollectStats(); });
-}
-
-void AttributesStatsPage::DisplayAttributes() { ShowAttribute(0); }
-
-void AttributesStatsPage::DisplayStats() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < stats_.size(); ++i)
-    stats_[i]->setValue(*tovarin::StoredField(state, RuleNamed(kStatFields[i].value)));
-}
-
-void AttributesStatsPage::CollectStats() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < stats_.size(); ++i)
-    *tovarin::StoredField(state, RuleNamed(kStatFields[i].value)) = stats_[i]->committedValue();
+  // After a load or a save the row shows Strength again.
+  fields_.AddDisplayStep(tovarin::DataPart::Attributes, [this] { ShowAttribute(0); });
 }
 
 // Either list brings the other along: both lists show attribute `index` and both fields its values.
 void AttributesStatsPage::ShowAttribute(int index) {
   if (!IsAttributeIndex(index)) return;
-  tovarin::SavefileState& state = context_.State();
   attributeName_->setCurrentIndex(index);
-  attributeValue_->setValue(*tovarin::StoredField(state, AttributeRule(index, false)));
   maxAttributeName_->setCurrentIndex(index);
-  maxAttributeValue_->setValue(*tovarin::StoredField(state, AttributeRule(index, true)));
+  fields_.Refresh(attributeValue_);
+  fields_.Refresh(maxAttributeValue_);
 }
 
 void AttributesStatsPage::ComboBoxAttributeNameChange(int index) { ShowAttribute(index); }
 
 void AttributesStatsPage::ComboBoxMaxAttributeNameChange(int index) { ShowAttribute(index); }
-
-// Leaving either field of the pair stores its normalised value into the attribute its list shows.
-void AttributesStatsPage::StoreAttribute(SpinEdit* field, const QComboBox* list, bool maximum) {
-  field->normalize();
-  const int i = list->currentIndex();
-  tovarin::SavefileState& state = context_.State();
-  if (state.AttributesLoaded && IsAttributeIndex(i))
-    *tovarin::StoredField(state, AttributeRule(i, maximum)) = field->value();
-  context_.ClearRangeText();
-}
-
-void AttributesStatsPage::SpinEditAttributeValueExit() { StoreAttribute(attributeValue_, attributeName_, false); }
-
-void AttributesStatsPage::SpinEditMaxAttributeValueExit() {
-  StoreAttribute(maxAttributeValue_, maxAttributeName_, true);
-}

@@ -10,7 +10,7 @@
 
 #include "savefile/blocks.h"
 
-class EditorContext;
+class FieldBindings;
 class QComboBox;
 class SpinEdit;
 
@@ -18,7 +18,7 @@ class AttributesStatsPage : public QObject {
   Q_OBJECT
 
  public:
-  AttributesStatsPage(QWidget* sheet, EditorContext& context);
+  AttributesStatsPage(QWidget* sheet, FieldBindings& fields);
 
   static constexpr int kStatCount = 14;
 
@@ -27,16 +27,10 @@ class AttributesStatsPage : public QObject {
   void ComboBoxMaxAttributeNameChange(int index);
 
  private:
-  void SpinEditAttributeValueExit();
-  void SpinEditMaxAttributeValueExit();
+  // Both lists show attribute `index`, and both fields its value and maximum.
   void ShowAttribute(int index);
-  // Into the value of the attribute the list shows, or (maximum) into its maximum.
-  void StoreAttribute(SpinEdit* field, const QComboBox* list, bool maximum);
-  void DisplayAttributes();
-  void DisplayStats();
-  void CollectStats();
 
-  EditorContext& context_;
+  FieldBindings& fields_;
   QComboBox* attributeName_ = nullptr;
   QComboBox* maxAttributeName_ = nullptr;
   SpinEdit* attributeValue_ = nullptr;

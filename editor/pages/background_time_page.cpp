@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "editor/editor_context.h"
+#include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/fields.h"
@@ -67,9 +67,12 @@ constexpr int kRowHeight = 21;
 constexpr int kRowPitch = 28;
 int RowTop(int row) { return 12 + row * kRowPitch; }
 
+// A control that always shows the value of this name.
+FieldBindings::RuleOf Value(const char* name) { return FieldBindings::Fixed(RuleNamed(name)); }
+
 }  // namespace
 
-BackgroundTimePage::BackgroundTimePage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+BackgroundTimePage::BackgroundTimePage(QWidget* sheet, FieldBindings& fields) : QObject(sheet) {
   MakeCaption(sheet, QStringLiteral("Background:"), QRect(8, 4, 120, 16));
   QFrame* background = MakePanel(sheet, "PanelBackground", QRect(8, 20, 420, 216));
   MakeCaption(sheet, QStringLiteral("Elapsed Time:"), QRect(436, 4, 120, 16));
@@ -83,7 +86,7 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, EditorContext& context) :
     MakeCaption(background, QString::fromLatin1(f.caption), QRect(4, RowTop(i), 72, kRowHeight), true);
     QComboBox* list = MakeList(background, f.objectName, QRect(80, RowTop(i), 112, kRowHeight),
                                ListItems(RuleNamed(f.value)), f.rowsShown);
-    lists_[static_cast<std::size_t>(i)] = list;
+    fields.BindList(list, Value(f.value));
     tabOrder << list;
   }
 
@@ -94,24 +97,25 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, EditorContext& context) :
     SpinEdit* edit = MakeSpinEdit(background, f.objectName, QRect(300, RowTop(i), 90, kRowHeight), RuleNamed(f.value),
                                   QStringLiteral("0 .. 2147483647"));
     edit->setValue(0);
-    context_.BindSpinEdit(edit, E::SpinEditExperienceEnter);
+    fields.BindNumber(edit, Value(f.value), E::SpinEditExperienceEnter);
     if (f.unit) {
       QLabel* unit = MakeCaption(background, QString::fromLatin1(f.unit), QRect(394, RowTop(i), 22, kRowHeight));
       unit->setToolTip(QString::fromLatin1(f.unitTooltip));
     }
-    measures_[static_cast<std::size_t>(i)] = edit;
     tabOrder << edit;
   }
   const int dayRow = kMeasureCount;
   MakeCaption(background, QStringLiteral("Birthday / Day:"), QRect(196, RowTop(dayRow), 100, kRowHeight), true);
-  birthdayDay_ = MakeSpinEdit(background, "SpinEditBirthdayDay", QRect(300, RowTop(dayRow), 90, kRowHeight),
-                              RuleNamed("Background.BirthdayDay"), QStringLiteral("1 .. 30"));
-  birthdayDay_->setValue(1);
-  context_.BindSpinEdit(birthdayDay_, E::SpinEditBirthdayDayEnter);
+  SpinEdit* birthdayDay = MakeSpinEdit(background, "SpinEditBirthdayDay", QRect(300, RowTop(dayRow), 90, kRowHeight),
+                                       RuleNamed("Background.BirthdayDay"), QStringLiteral("1 .. 30"));
+  birthdayDay->setValue(1);
+  fields.BindNumber(birthdayDay, Value("Background.BirthdayDay"), E::SpinEditBirthdayDayEnter);
   MakeCaption(background, QStringLiteral("Birthday / Month:"), QRect(196, RowTop(dayRow + 1), 100, kRowHeight), true);
-  birthdayMonth_ = MakeList(background, "ComboBoxBirthdayMonth", QRect(300, RowTop(dayRow + 1), 112, kRowHeight),
-                            ListItems(RuleNamed("Background.BirthdayMonth")), 8);
-  tabOrder << birthdayDay_ << birthdayMonth_;
+  QComboBox* birthdayMonth =
+      MakeList(background, "ComboBoxBirthdayMonth", QRect(300, RowTop(dayRow + 1), 112, kRowHeight),
+               ListItems(RuleNamed("Background.BirthdayMonth")), 8);
+  fields.BindList(birthdayMonth, Value("Background.BirthdayMonth"));
+  tabOrder << birthdayDay << birthdayMonth;
 
   // The time panel.
   for (int i = 0; i < kTimeCount; ++i) {
@@ -119,55 +123,9 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, EditorContext& context) :
     MakeCaption(elapsed, QString::fromLatin1(f.caption), QRect(4, RowTop(i), 50, kRowHeight), true);
     SpinEdit* edit = MakeSpinEdit(elapsed, f.objectName, QRect(58, RowTop(i), 90, kRowHeight), RuleNamed(f.value));
     edit->setValue(0);
-    context_.BindSpinEdit(edit, f.enter);
-    time_[static_cast<std::size_t>(i)] = edit;
+    fields.BindNumber(edit, Value(f.value), f.enter);
     tabOrder << edit;
   }
 
   for (qsizetype i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-  context_.RegisterDisplayStep(tovarin::DataPart::Background, [this] { DisplayBackground(); });
-  context_.RegisterDisplayStep(tovarin::DataPart::ElapsedTime, [this] { DisplayElapsedTime(); });
-  context_.RegisterCollectStep(tovarin::DataPart::Background, [this] { CollectBackground(); });
-  context_.RegisterCollectStep(tovarin::DataPart::ElapsedTime, [this] { CollectElapsedTime(); });
-}
-
-// Each field shows and stores its value by the core's rule of it.
-void BackgroundTimePage::DisplayBackground() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < lists_.size(); ++i) {
-    const tovarin::FieldRule& rule = RuleNamed(kListFields[i].value);
-    lists_[i]->setCurrentIndex(tovarin::DisplayValue(rule, *tovarin::StoredField(state, rule)));
-  }
-  for (std::size_t i = 0; i < measures_.size(); ++i)
-    measures_[i]->setValue(*tovarin::StoredField(state, RuleNamed(kMeasureFields[i].value)));
-  const tovarin::BirthdayParts birthday = tovarin::SplitBirthday(state.Background.Birthday);
-  birthdayMonth_->setCurrentIndex(birthday.Month);
-  birthdayDay_->setValue(birthday.Day);
-  shownBirthdayDay_ = birthdayDay_->value();
-}
-
-void BackgroundTimePage::DisplayElapsedTime() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < time_.size(); ++i)
-    time_[i]->setValue(*tovarin::StoredField(state, RuleNamed(kTimeFields[i].value)));
-}
-
-void BackgroundTimePage::CollectBackground() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < lists_.size(); ++i) {
-    const tovarin::FieldRule& rule = RuleNamed(kListFields[i].value);
-    std::int32_t& stored = *tovarin::StoredField(state, rule);
-    stored = tovarin::CollectValue(rule, lists_[i]->currentIndex(), stored);
-  }
-  for (std::size_t i = 0; i < measures_.size(); ++i)
-    *tovarin::StoredField(state, RuleNamed(kMeasureFields[i].value)) = measures_[i]->committedValue();
-  state.Background.Birthday = tovarin::JoinBirthday(state.Background.Birthday, birthdayMonth_->currentIndex(),
-                                                    birthdayDay_->committedValue(), shownBirthdayDay_);
-}
-
-void BackgroundTimePage::CollectElapsedTime() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < time_.size(); ++i)
-    *tovarin::StoredField(state, RuleNamed(kTimeFields[i].value)) = time_[i]->committedValue();
 }

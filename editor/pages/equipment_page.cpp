@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_context.h"
+#include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "savefile/edit_session.h"
 #include "savefile/fields.h"
 #include "savefile/vocabulary.h"
 
@@ -221,7 +222,7 @@ ClassControls ControlsOf(tovarin::ItemClass itemClass, bool speed) {
 
 }  // namespace
 
-EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet), fields_(fields) {
   panel_ = MakePanel(sheet, "PanelEquipment", QRect(7, 7, 442, 330));
 
   // Captions first, so that the fields are stacked above them.
@@ -266,7 +267,7 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
     const QString hint =
         f.Minimum == 0 ? QStringLiteral("0 .. 2147483647") : QStringLiteral("-2147483647 .. 2147483647");
     spins_[i] = MakeSpinEdit(panel_, f.Name, f.Place, f.Minimum, kInt32Max, hint);
-    context_.BindSpinEdit(spins_[i], f.Enter);
+    fields_.BindSpinEdit(spins_[i], f.Enter);
     connect(spins_[i], &SpinEdit::changed, this, f.Change);
   }
   captions[3]->setBuddy(spins_[Instances]);
@@ -363,7 +364,7 @@ EquipmentPage::EquipmentPage(QWidget* sheet, EditorContext& context) : QObject(s
   connect(editName_, &QLineEdit::textEdited, this, &EquipmentPage::EditNameChange);
 
   // Every control writes through into the record, so there is nothing to collect before a save.
-  context_.RegisterDisplayStep(tovarin::DataPart::Equipment, [this] { Display(); });
+  fields_.AddDisplayStep(tovarin::DataPart::Equipment, [this] { Display(); });
 }
 
 // ---- Showing --------------------------------------------------------------------------------
@@ -375,7 +376,7 @@ void EquipmentPage::Display() {
 
 void EquipmentPage::GoToItem(int index) {
   ReleaseItemFocus();
-  const std::int32_t count = context_.State().EquipmentCount;
+  const std::int32_t count = fields_.Model().ItemCount();
   CurrentItem = static_cast<std::uint16_t>(std::clamp(index, 0, std::max(count - 1, 0)));
   RefreshItemPage();
 }
@@ -390,7 +391,7 @@ void EquipmentPage::ReleaseItemFocus() {
     return control == focused || control->isAncestorOf(focused);
   });
   if (!inDependent) return;
-  context_.LeaveActiveField();
+  fields_.LeaveActiveField();
   if (objects_.Names->isVisible())
     objects_.Names->setFocus(Qt::OtherFocusReason);
   else
@@ -424,14 +425,14 @@ bool EquipmentPage::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool EquipmentPage::HasItem() const {
-  const tovarin::SavefileState& state = context_.State();
-  return state.EquipmentLoaded && CurrentItem < state.EquipmentCount &&
-         static_cast<std::size_t>(CurrentItem + 1) * tovarin::kItemRecordSize <= state.EquipmentTable.size();
+bool EquipmentPage::HasItem() const { return fields_.Model().HasItem(CurrentItem); }
+
+std::int32_t EquipmentPage::Value(tovarin::ItemField field) const {
+  return fields_.Model().ItemValue(CurrentItem, *tovarin::EditableItemField(field));
 }
 
-tovarin::ItemRecord EquipmentPage::CurrentRecord() {
-  return tovarin::Item(context_.State().EquipmentTable, CurrentItem);
+void EquipmentPage::Store(tovarin::ItemField field, std::int32_t value) {
+  fields_.Model().CommitItem(CurrentItem, *tovarin::EditableItemField(field), value);
 }
 
 void EquipmentPage::SelectCode(const CodePair& pair, std::int32_t code) {
@@ -448,42 +449,36 @@ std::int32_t EquipmentPage::CodeOfRow(const CodePair& pair, int row) {
 
 void EquipmentPage::ShowItem() {
   if (!HasItem()) return;
-  const tovarin::SavefileState& state = context_.State();
-  tovarin::ItemRecord item = CurrentRecord();
   using F = ItemField;
-  showing_ = true;
+  const FieldBindings::ShowingScope showing(fields_);
 
-  itemNumber_->setText(QStringLiteral("%1/%2").arg(CurrentItem + 1).arg(state.EquipmentCount));
-  SelectCode(objects_, item.Get(F::ObjectCode));
+  itemNumber_->setText(QStringLiteral("%1/%2").arg(CurrentItem + 1).arg(fields_.Model().ItemCount()));
+  SelectCode(objects_, Value(F::ObjectCode));
 
   // A stored name may fill all 32 bytes of its field; it shows whole until the player edits it.
-  const std::string customName = item.CustomName();
-  const QString name = !customName.empty() ? Latin1(customName)
-                                           : Latin1(tovarin::QuotedName(objects_.Names->currentText().toStdString()));
+  const QString name = Latin1(fields_.Model().ShownItemName(CurrentItem));
   editName_->setMaxLength(std::max<int>(tovarin::kCustomNameMaxLength, static_cast<int>(name.size())));
   editName_->setText(name);
   editName_->setCursorPosition(0);  // a name too long for the field shows from its start, as typed
 
-  SelectCode(spellbooks_, item.Get(F::Subtype));
-  SelectCode(monsters_, item.Get(F::Subtype));
-  spins_[Instances]->setValue(item.Get(F::Instances));
-
-  const std::int32_t subtype = item.Get(F::Subtype);
+  const std::int32_t subtype = Value(F::Subtype);
+  SelectCode(spellbooks_, subtype);
+  SelectCode(monsters_, subtype);
+  spins_[Instances]->setValue(Value(F::Instances));
   attributeModified_->setCurrentIndex(subtype >= 0 && subtype < attributeModified_->count() ? subtype : -1);
 
-  spins_[Charge]->setValue(item.Get(F::Charge));
+  spins_[Charge]->setValue(Value(F::Charge));
   spins_[ModifierOrReadTimes]->setMinimum(kSignedMinimum);
-  spins_[ModifierOrReadTimes]->setValue(item.Get(F::ModifierOrTimesRead));
+  spins_[ModifierOrReadTimes]->setValue(Value(F::ModifierOrTimesRead));
   for (Spin s : {PVModifier, DVModifier, MeleeHitBonus, MeleeDamageBonus, MissileHitBonus, MissileDamageBonus})
-    spins_[s]->setValue(item.Get(Layout::Spins[s].Field));
+    spins_[s]->setValue(Value(Layout::Spins[s].Field));
 
-  const std::int32_t blessing = item.Get(F::BlessingState);
+  const std::int32_t blessing = Value(F::BlessingState);
   blessingState_->setCurrentIndex(blessing >= 0 && blessing < blessingState_->count() ? blessing : -1);
 
-  for (std::size_t i = 0; i < Layout::Flags.size(); ++i) flags_[i]->setChecked(item.Get(Layout::Flags[i].Field) != 0);
+  for (std::size_t i = 0; i < Layout::Flags.size(); ++i) flags_[i]->setChecked(Value(Layout::Flags[i].Field) != 0);
 
-  spins_[Poisoned]->setValue(item.Get(F::Poisoned));
-  showing_ = false;
+  spins_[Poisoned]->setValue(Value(F::Poisoned));
 }
 
 void EquipmentPage::RefreshItemPage() {
@@ -519,39 +514,42 @@ void EquipmentPage::ComboBoxObjectNameChange(int row) {
   if (!HasItem() || row < 0) return;
   const std::int32_t code = CodeOfRow(objects_, row);
   if (code < 0) return;
-  CurrentRecord().ResetItem(code);
+  Store(ItemField::ObjectCode, code);  // a new object kind resets the record
   RefreshItemPage();
 }
 
 void EquipmentPage::EditNameChange(const QString& text) {
   if (!HasItem()) return;
   const QByteArray bytes = text.toLatin1();
-  CurrentRecord().SetCustomName(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  fields_.Model().CommitItemName(CurrentItem,
+                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void EquipmentPage::ComboBoxMonsterTypeChange(int row) {
   if (!HasItem() || row < 0) return;
   const std::int32_t code = CodeOfRow(monsters_, row);
-  if (code >= 0) CurrentRecord().Set(ItemField::Subtype, code);
+  if (code >= 0) Store(ItemField::Subtype, code);
 }
 
 void EquipmentPage::ComboBoxSpellbookTypeChange(int row) {
   if (!HasItem() || row < 0) return;
   const std::int32_t code = CodeOfRow(spellbooks_, row);
-  if (code >= 0) CurrentRecord().Set(ItemField::Subtype, code);
+  if (code >= 0) Store(ItemField::Subtype, code);
 }
 
 void EquipmentPage::ComboBoxAttributeModifiedChange(int row) {
-  if (HasItem() && row >= 0) CurrentRecord().Set(ItemField::Subtype, row);
+  if (HasItem() && row >= 0) Store(ItemField::Subtype, row);
 }
 
 void EquipmentPage::ComboBoxBlessingStateChange(int row) {
-  if (HasItem() && row >= 0) CurrentRecord().Set(ItemField::BlessingState, row);
+  if (HasItem() && row >= 0) Store(ItemField::BlessingState, row);
 }
 
+// Each keystroke and arrow step stores the value the field reads; leaving it stores the value
+// normalised, as its text then changes once more.
 void EquipmentPage::StoreSpinEdit(Spin spin) {
-  if (showing_ || !HasItem()) return;
-  CurrentRecord().Set(Layout::Spins[spin].Field, spins_[spin]->value());
+  if (fields_.Showing() || !HasItem()) return;
+  Store(Layout::Spins[spin].Field, spins_[spin]->value());
 }
 
 void EquipmentPage::SpinEditInstancesChange() { StoreSpinEdit(Instances); }
@@ -566,8 +564,7 @@ void EquipmentPage::SpinEditMissileDamageBonusChange() { StoreSpinEdit(MissileDa
 void EquipmentPage::SpinEditPoisonedChange() { StoreSpinEdit(Poisoned); }
 
 void EquipmentPage::StoreFlag(Flag flag) {
-  if (!HasItem()) return;
-  CurrentRecord().Set(Layout::Flags[flag].Field, tovarin::FlagValue(flags_[flag]->isChecked()));
+  if (HasItem()) Store(Layout::Flags[flag].Field, tovarin::FlagValue(flags_[flag]->isChecked()));
 }
 
 void EquipmentPage::CheckBoxBlessingStateKnownClick() { StoreFlag(BlessingStateKnown); }
@@ -586,4 +583,4 @@ void EquipmentPage::BitBtnPreviousClick() { GoToItem(CurrentItem - 1); }
 
 void EquipmentPage::BitBtnNextClick() { GoToItem(CurrentItem + 1); }
 
-void EquipmentPage::BitBtnLastClick() { GoToItem(context_.State().EquipmentCount - 1); }
+void EquipmentPage::BitBtnLastClick() { GoToItem(fields_.Model().ItemCount() - 1); }

@@ -10,7 +10,7 @@
 
 #include "savefile/equipment.h"
 
-class EditorContext;
+class FieldBindings;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -24,7 +24,7 @@ class EquipmentPage : public QObject {
   Q_OBJECT
 
  public:
-  EquipmentPage(QWidget* sheet, EditorContext& context);
+  EquipmentPage(QWidget* sheet, FieldBindings& fields);
 
   // The spin edits, in the order of their table (equipment_page.cpp).
   enum Spin {
@@ -97,9 +97,11 @@ class EquipmentPage : public QObject {
   void CutNameToLimit();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // The record at CurrentItem, when there is one.
+  // The record at CurrentItem, when there is one; a word of it; a value stored into it by the
+  // rule of that word for the item's class.
   bool HasItem() const;
-  tovarin::ItemRecord CurrentRecord();
+  std::int32_t Value(tovarin::ItemField field) const;
+  void Store(tovarin::ItemField field, std::int32_t value);
 
   static void SelectCode(const CodePair& pair, std::int32_t code);
   static std::int32_t CodeOfRow(const CodePair& pair, int row);
@@ -107,9 +109,8 @@ class EquipmentPage : public QObject {
   void StoreSpinEdit(Spin spin);
   void StoreFlag(Flag flag);
 
-  EditorContext& context_;
+  FieldBindings& fields_;
   std::uint16_t CurrentItem = 0;
-  bool showing_ = false;  // ShowItem is filling the controls: no change handler stores anything
 
   QFrame* panel_ = nullptr;
   CodePair objects_, monsters_, spellbooks_;

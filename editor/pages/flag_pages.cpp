@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_context.h"
+#include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/fields.h"
@@ -210,47 +210,34 @@ const tovarin::FieldRule& AchievementRule(std::size_t k) {
 
 QString Text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
 
-// Box i is ticked exactly when bit i of the flags is set.
-void TickBits(std::span<QCheckBox* const> boxes, std::uint32_t flags) {
-  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(tovarin::GetBit(flags, static_cast<int>(i)));
-}
-
-// The flags rebuilt from the boxes: bit i for box i, every bit beyond the last box 0.
-std::uint32_t TickedBits(std::span<QCheckBox* const> boxes) {
-  return tovarin::BitSetOf(static_cast<int>(boxes.size()),
-                           [&](int i) { return boxes[static_cast<std::size_t>(i)]->isChecked(); });
+// Box i of a bit set's panel stands for the flag of that name (bit i).
+FieldBindings::RuleOf FlagRule(const char* group, std::string_view flag) {
+  return FieldBindings::Fixed(RuleNamed(std::string(group) + "." + std::string(flag)));
 }
 
 }  // namespace
 
 // ---- Corruption Effects page -----------------------------------------------------------------
 
-CorruptionEffectsPage::CorruptionEffectsPage(QWidget* sheet, EditorContext& context)
-    : QObject(sheet), context_(context) {
+CorruptionEffectsPage::CorruptionEffectsPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet) {
   constexpr int kTop = 7, kPitch = 17;
   QFrame* panel = MakePanel(sheet, "PanelCorruptionEffects", QRect(8, 8, 520, 2 * kTop + kPitch * 18 + 2));
   std::vector<QCheckBox*> sequence;
   for (std::size_t i = 0; i < kCorruptionEffects.size(); ++i) {
     const CorruptionEffect& effect = kCorruptionEffects[i];
-    boxes_[i] = MakeCheckBox(panel, BoxName(tovarin::kCorruptionEffectNames[i]).c_str(), Text(effect.Caption),
-                             QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch), Text(effect.Tooltip));
-    sequence.push_back(boxes_[i]);
+    QCheckBox* box = MakeCheckBox(panel, BoxName(tovarin::kCorruptionEffectNames[i]).c_str(), Text(effect.Caption),
+                                  QRect(12, kTop + kPitch * static_cast<int>(i), 500, kPitch), Text(effect.Tooltip));
+    fields.BindFlag(box, FlagRule("Corruption", tovarin::kCorruptionEffectNames[i]));
+    sequence.push_back(box);
   }
   new FlagBoxNavigator(this, std::move(sequence));
   MakePicture(sheet, "ImageCorruptionEffects", kPicturePlace, QStringLiteral(":/pictures/corruption.png"),
               QStringLiteral("The mark of corruption") + kArtCredit);
-
-  context_.RegisterDisplayStep(DataPart::CorruptionEffects, [this] { Display(); });
-  context_.RegisterCollectStep(DataPart::CorruptionEffects, [this] { Collect(); });
 }
-
-void CorruptionEffectsPage::Display() { TickBits(boxes_, context_.State().CorruptionEffects.CorruptionFlags); }
-
-void CorruptionEffectsPage::Collect() { context_.State().CorruptionEffects.CorruptionFlags = TickedBits(boxes_); }
 
 // ---- Intrinsics page -------------------------------------------------------------------------
 
-IntrinsicsPage::IntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+IntrinsicsPage::IntrinsicsPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet) {
   constexpr int kTop = 8, kPitch = 20, kRows = 13;
   constexpr int kLeftX = 12, kRightX = 252, kColumnWidth = 228;
   QFrame* panel = MakePanel(sheet, "PanelIntrinsics", QRect(8, 8, 2 * kColumnWidth + 36, 2 * kTop + kPitch * kRows));
@@ -259,46 +246,45 @@ IntrinsicsPage::IntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject
     const Intrinsic& intrinsic = kIntrinsics[bit];
     const int x = intrinsic.Column == 'L' ? kLeftX : kRightX;
     const QRect place(x, kTop + kPitch * (intrinsic.Row - 1), kColumnWidth, 17);
-    boxes_[bit] = MakeCheckBox(panel, BoxName(tovarin::kIntrinsicNames[bit]).c_str(), Text(intrinsic.Caption), place);
-    sequence[static_cast<std::size_t>(intrinsic.Tab)] = boxes_[bit];
+    QCheckBox* box =
+        MakeCheckBox(panel, BoxName(tovarin::kIntrinsicNames[bit]).c_str(), Text(intrinsic.Caption), place);
+    if (bit == 0) box->setToolTip(QStringLiteral("Fire resistance Level 1?"));
+    fields.BindFlag(box, FlagRule("Intrinsics", tovarin::kIntrinsicNames[bit]));
+    sequence[static_cast<std::size_t>(intrinsic.Tab)] = box;
   }
-  boxes_[0]->setToolTip(QStringLiteral("Fire resistance Level 1?"));
   new FlagBoxNavigator(this, std::move(sequence));
-
-  context_.RegisterDisplayStep(DataPart::Intrinsics, [this] { Display(); });
-  context_.RegisterCollectStep(DataPart::Intrinsics, [this] { Collect(); });
 }
-
-void IntrinsicsPage::Display() { TickBits(boxes_, context_.State().Intrinsics.IntrinsicFlags); }
-
-void IntrinsicsPage::Collect() { context_.State().Intrinsics.IntrinsicFlags = TickedBits(boxes_); }
 
 // ---- Some Achievements & Exploration Mode page -----------------------------------------------
 
-AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+AchievementsPage::AchievementsPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet) {
   constexpr int kTop = 8, kPitch = 22;
   MakeCaption(sheet, QStringLiteral("Some Achievements:"), QRect(8, 4, 160, 16));
   QFrame* achievements = MakePanel(sheet, "PanelSomeAchievements", QRect(8, 20, 352, 2 * kTop + kPitch * 8 - 4));
   std::vector<QCheckBox*> sequence;
   for (std::size_t k = 0; k < kAchievements.size(); ++k) {
     const std::string name = BoxName(tovarin::StoredFieldNames(DataPart::Achievements)[k]);
-    achievementBoxes_[k] = MakeCheckBox(achievements, name.c_str(), Text(kAchievements[k]),
-                                        QRect(12, kTop + kPitch * static_cast<int>(k), 336, 17));
-    sequence.push_back(achievementBoxes_[k]);
+    QCheckBox* box = MakeCheckBox(achievements, name.c_str(), Text(kAchievements[k]),
+                                  QRect(12, kTop + kPitch * static_cast<int>(k), 336, 17));
+    fields.BindFlag(box, FieldBindings::Fixed(AchievementRule(k)));
+    sequence.push_back(box);
   }
+  QCheckBox* lastAchievement = sequence.back();
   new FlagBoxNavigator(this, std::move(sequence));
 
   MakeCaption(sheet, QStringLiteral("Exploration Mode:"), QRect(368, 4, 160, 16));
   QFrame* exploration = MakePanel(sheet, "PanelExplorationMode", QRect(368, 20, 225, 84));
-  explorationBox_ =
+  QCheckBox* explorationBox =
       MakeCheckBox(exploration, "CheckBoxExplorationMode", QStringLiteral("Exploration Mode"), QRect(12, 10, 200, 17));
+  fields.BindFlag(explorationBox, FieldBindings::Fixed(RuleNamed("Exploration.ExplorationMode")));
   QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 100, 32), true);
   caption->setWordWrap(true);
-  cheatDeath_ = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21),
-                             RuleNamed("Exploration.CheatDeathCount"), QStringLiteral("0 .. 2147483647"));
-  context_.BindSpinEdit(cheatDeath_, EnterHandler::SpinEditExperienceEnter);
-  QWidget::setTabOrder(achievementBoxes_.back(), explorationBox_);
-  QWidget::setTabOrder(explorationBox_, cheatDeath_);
+  SpinEdit* cheatDeath = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21),
+                                      RuleNamed("Exploration.CheatDeathCount"), QStringLiteral("0 .. 2147483647"));
+  fields.BindNumber(cheatDeath, FieldBindings::Fixed(RuleNamed("Exploration.CheatDeathCount")),
+                    EnterHandler::SpinEditExperienceEnter);
+  QWidget::setTabOrder(lastAchievement, explorationBox);
+  QWidget::setTabOrder(explorationBox, cheatDeath);
 
   QLabel* note = MakeCaption(
       sheet, QStringLiteral("Exploration mode enables you to \"cheat Death\", but you won't enter the highscores"),
@@ -308,41 +294,4 @@ AchievementsPage::AchievementsPage(QWidget* sheet, EditorContext& context) : QOb
 
   MakePicture(sheet, "ImageAchievements", kPicturePlace, QStringLiteral(":/pictures/achievements.png"),
               QStringLiteral("The champion's laurels") + kArtCredit);
-
-  context_.RegisterDisplayStep(DataPart::Achievements, [this] { DisplayAchievements(); });
-  context_.RegisterCollectStep(DataPart::Achievements, [this] { CollectAchievements(); });
-  context_.RegisterDisplayStep(DataPart::Exploration, [this] { DisplayExploration(); });
-  context_.RegisterCollectStep(DataPart::Exploration, [this] { CollectExploration(); });
-}
-
-void AchievementsPage::DisplayAchievements() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k) {
-    const tovarin::FieldRule& rule = AchievementRule(k);
-    achievementBoxes_[k]->setChecked(tovarin::DisplayValue(rule, *tovarin::StoredField(state, rule)) != 0);
-  }
-}
-
-void AchievementsPage::CollectAchievements() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t k = 0; k < achievementBoxes_.size(); ++k) {
-    const tovarin::FieldRule& rule = AchievementRule(k);
-    std::int32_t& stored = *tovarin::StoredField(state, rule);
-    stored = tovarin::CollectValue(rule, achievementBoxes_[k]->isChecked() ? 1 : 0, stored);
-  }
-}
-
-void AchievementsPage::DisplayExploration() {
-  // The count is shown brought into its range.
-  const tovarin::ExplorationBlock& block = context_.State().Exploration;
-  explorationBox_->setChecked(tovarin::DisplayValue(RuleNamed("Exploration.ExplorationMode"), block.ExplorationMode) !=
-                              0);
-  cheatDeath_->setValue(block.CheatDeathCount);
-}
-
-void AchievementsPage::CollectExploration() {
-  tovarin::ExplorationBlock& block = context_.State().Exploration;
-  block.ExplorationMode = tovarin::CollectValue(RuleNamed("Exploration.ExplorationMode"),
-                                                explorationBox_->isChecked() ? 1 : 0, block.ExplorationMode);
-  block.CheatDeathCount = cheatDeath_->committedValue();
 }

@@ -8,57 +8,27 @@
 #pragma once
 
 #include <QObject>
-#include <array>
 
-#include "savefile/blocks.h"
-
-class EditorContext;
-class QCheckBox;
+class FieldBindings;
 class QWidget;
-class SpinEdit;
 
 class CorruptionEffectsPage : public QObject {
   Q_OBJECT
 
  public:
-  CorruptionEffectsPage(QWidget* sheet, EditorContext& context);
-
- private:
-  void Display();
-  void Collect();
-
-  EditorContext& context_;
-  std::array<QCheckBox*, tovarin::CorruptionEffectsBlock::FlagCount> boxes_{};  // by bit
+  CorruptionEffectsPage(QWidget* sheet, FieldBindings& fields);
 };
 
 class IntrinsicsPage : public QObject {
   Q_OBJECT
 
  public:
-  IntrinsicsPage(QWidget* sheet, EditorContext& context);
-
- private:
-  void Display();
-  void Collect();
-
-  EditorContext& context_;
-  std::array<QCheckBox*, tovarin::IntrinsicsBlock::FlagCount> boxes_{};  // by bit
+  IntrinsicsPage(QWidget* sheet, FieldBindings& fields);
 };
 
 class AchievementsPage : public QObject {
   Q_OBJECT
 
  public:
-  AchievementsPage(QWidget* sheet, EditorContext& context);
-
- private:
-  void DisplayAchievements();
-  void CollectAchievements();
-  void DisplayExploration();
-  void CollectExploration();
-
-  EditorContext& context_;
-  std::array<QCheckBox*, 8> achievementBoxes_{};  // by field of the achievements block
-  QCheckBox* explorationBox_ = nullptr;
-  SpinEdit* cheatDeath_ = nullptr;
+  AchievementsPage(QWidget* sheet, FieldBindings& fields);
 };

@@ -6,10 +6,11 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 
-#include "editor/editor_context.h"
+#include "editor/field_bindings.h"
 #include "editor/pages/history_texts.h"
 #include "editor/spin_button.h"
 #include "editor/widgets.h"
+#include "savefile/edit_session.h"
 #include "savefile/fields.h"
 #include "savefile/vocabulary.h"
 
@@ -21,9 +22,15 @@ constexpr std::array<QPoint, 4> kTextListPlaces = {QPoint(176, 168), QPoint(184,
                                                    QPoint(216, 216)};
 const QString kArtCredit = QStringLiteral(" \u2014 pixel art by the Tovarin-32 project");
 
+// The value of stage s, 0 .. 3.
+const tovarin::FieldRule& StageRule(int s) {
+  return RuleNamed("History." +
+                   std::string(tovarin::StoredFieldNames(tovarin::DataPart::History)[static_cast<std::size_t>(s)]));
+}
+
 }  // namespace
 
-HistoryPage::HistoryPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+HistoryPage::HistoryPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet), fields_(fields) {
   QFrame* panel = MakePanel(sheet, "PanelHistory", QRect(8, 8, 583, 137));
 
   stageList_ =
@@ -55,24 +62,24 @@ HistoryPage::HistoryPage(QWidget* sheet, EditorContext& context) : QObject(sheet
   connect(arrows_, &SpinButton::upClicked, this, &HistoryPage::SpinButtonHistoryOptionUpClick);
 
   // The arrows change the block as they are clicked, so there is nothing to collect at save.
-  context_.RegisterDisplayStep(tovarin::DataPart::History, [this] { Display(); });
+  fields_.AddDisplayStep(tovarin::DataPart::History, [this] { Display(); });
 }
 
 void HistoryPage::Display() {
   stageList_->setCurrentIndex(0);  // from code: no change handler runs
-  ShowStageText(0);
+  ShowStageText(StageRule(0));
 }
 
-int HistoryPage::SelectedStage() const {
-  if (!context_.State().HistoryLoaded) return -1;
+const tovarin::FieldRule* HistoryPage::SelectedStage() const {
+  if (!fields_.State().HistoryLoaded) return nullptr;
   const int stage = stageList_->currentIndex();
-  return stage >= 0 && stage < static_cast<int>(texts_.size()) ? stage : -1;
+  return stage >= 0 && stage < static_cast<int>(texts_.size()) ? &StageRule(stage) : nullptr;
 }
 
-void HistoryPage::ShowStageText(int stage) {
+void HistoryPage::ShowStageText(const tovarin::FieldRule& stage) {
   memo_->clear();
-  const std::int32_t value = context_.State().History.Stage(stage);
-  const QComboBox* texts = texts_[static_cast<std::size_t>(stage)];
+  const std::int32_t value = fields_.Model().Recorded(stage);
+  const QComboBox* texts = texts_[static_cast<std::size_t>(stage.Index)];
   if (value >= 0 && value < texts->count())
     memo_->setPlainText(texts->itemText(value));
   else
@@ -80,21 +87,14 @@ void HistoryPage::ShowStageText(int stage) {
 }
 
 void HistoryPage::ComboBoxHistoryOptionChange(int) {
-  const int stage = SelectedStage();
-  if (stage >= 0) ShowStageText(stage);
+  if (const tovarin::FieldRule* stage = SelectedStage()) ShowStageText(*stage);
 }
 
 // The lower arrow moves towards the last text, the upper towards the first, never past either end
 // and never wrapping.
 void HistoryPage::Step(int step) {
-  const int stage = SelectedStage();
-  if (stage < 0) return;
-  std::int32_t& value = context_.State().History.Stage(stage);
-  const std::int32_t next = tovarin::StepHistory(value, step);
-  if (next != value) {
-    value = next;
-    ShowStageText(stage);
-  }
+  const tovarin::FieldRule* stage = SelectedStage();
+  if (stage && fields_.Model().StepHistory(*stage, step)) ShowStageText(*stage);
 }
 
 void HistoryPage::SpinButtonHistoryOptionDownClick() { Step(1); }

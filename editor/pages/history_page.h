@@ -7,17 +7,20 @@
 #include <QObject>
 #include <array>
 
-class EditorContext;
+class FieldBindings;
 class QComboBox;
 class QPlainTextEdit;
 class QWidget;
 class SpinButton;
+namespace tovarin {
+struct FieldRule;
+}
 
 class HistoryPage : public QObject {
   Q_OBJECT
 
  public:
-  HistoryPage(QWidget* sheet, EditorContext& context);
+  HistoryPage(QWidget* sheet, FieldBindings& fields);
 
  private slots:
   void ComboBoxHistoryOptionChange(int index);
@@ -26,13 +29,13 @@ class HistoryPage : public QObject {
 
  private:
   void Display();
-  // The selected stage, or -1 when there is nothing to step.
-  int SelectedStage() const;
-  void ShowStageText(int stage);
+  // The value of the selected stage; null when there is nothing to step.
+  const tovarin::FieldRule* SelectedStage() const;
+  void ShowStageText(const tovarin::FieldRule& stage);
   // One arrow click on the selected stage: +1 the lower arrow, -1 the upper one.
   void Step(int step);
 
-  EditorContext& context_;
+  FieldBindings& fields_;
   QComboBox* stageList_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   SpinButton* arrows_ = nullptr;

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "editor/editor_context.h"
+#include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/fields.h"
@@ -58,7 +58,7 @@ QRect EditPlace(const Counter& c) {
 
 }  // namespace
 
-NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet) {
   QFrame* panel = MakePanel(
       sheet, "PanelNonIntrinsics",
       QRect(8, 8, kColumnX[1] + kCaptionWidth + kGap + kEditWidth + 12, 2 * kTop + kPitch * (kRows - 1) + 21));
@@ -72,33 +72,18 @@ NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, EditorContext& context) : Q
   for (std::size_t i = 0; i < kCounters.size(); ++i) {
     const Counter& c = kCounters[i];
     const tovarin::FieldRule& rule = RuleNamed(c.Value);
-    edits_[i] = MakeSpinEdit(
+    SpinEdit* edit = MakeSpinEdit(
         panel, c.Name, EditPlace(c), rule,
         Permanent(rule) ? QStringLiteral("-1 .. 2147483647  (-1 means permanent)") : QStringLiteral("0 .. 2147483647"));
-    captions[i]->setBuddy(edits_[i]);
-    context_.BindSpinEdit(edits_[i],
-                          Permanent(rule) ? EnterHandler::SpinEditBlindEnter : EnterHandler::SpinEditExperienceEnter);
-    tabOrder[static_cast<std::size_t>(c.Tab)] = edits_[i];
+    captions[i]->setBuddy(edit);
+    // Showing brings each value into its field's range: a stored -7 shows as -1, a stored
+    // negative bleeding count as 0.
+    fields.BindNumber(edit, FieldBindings::Fixed(rule),
+                      Permanent(rule) ? EnterHandler::SpinEditBlindEnter : EnterHandler::SpinEditExperienceEnter);
+    tabOrder[static_cast<std::size_t>(c.Tab)] = edit;
   }
   for (std::size_t t = 1; t < tabOrder.size(); ++t) QWidget::setTabOrder(tabOrder[t - 1], tabOrder[t]);
 
   MakePicture(sheet, "ImageNonIntrinsics", QPoint(560, 296), QStringLiteral(":/pictures/nonintrinsics.png"),
               QStringLiteral("The hourglass of passing ailments \u2014 pixel art by the Tovarin-32 project"));
-
-  context_.RegisterDisplayStep(tovarin::DataPart::NonIntrinsics, [this] { Display(); });
-  context_.RegisterCollectStep(tovarin::DataPart::NonIntrinsics, [this] { Collect(); });
-}
-
-void NonIntrinsicsPage::Display() {
-  // Showing brings each value into its field's range: a stored -7 shows as -1, a stored
-  // negative bleeding count as 0.
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < kCounters.size(); ++i)
-    edits_[i]->setValue(*tovarin::StoredField(state, RuleNamed(kCounters[i].Value)));
-}
-
-void NonIntrinsicsPage::Collect() {
-  tovarin::SavefileState& state = context_.State();
-  for (std::size_t i = 0; i < kCounters.size(); ++i)
-    *tovarin::StoredField(state, RuleNamed(kCounters[i].Value)) = edits_[i]->committedValue();
 }

@@ -5,22 +5,13 @@
 #pragma once
 
 #include <QObject>
-#include <array>
 
-class EditorContext;
+class FieldBindings;
 class QWidget;
-class SpinEdit;
 
 class NonIntrinsicsPage : public QObject {
   Q_OBJECT
 
  public:
-  NonIntrinsicsPage(QWidget* sheet, EditorContext& context);
-
- private:
-  void Display();
-  void Collect();
-
-  EditorContext& context_;
-  std::array<SpinEdit*, 13> edits_{};  // in the order of the block's fields
+  NonIntrinsicsPage(QWidget* sheet, FieldBindings& fields);
 };

@@ -10,14 +10,14 @@
 #include "editor/pages/non_intrinsics_page.h"
 #include "editor/pages/skills_spells_page.h"
 
-void BuildPages(const std::array<QWidget*, kPageCount>& sheets, EditorContext& context) {
-  new AttributesStatsPage(sheets[PageAttributesAndStats], context);
-  new BackgroundTimePage(sheets[PageBackgroundAndTime], context);
-  new CorruptionEffectsPage(sheets[PageCorruptionEffects], context);
-  new EquipmentPage(sheets[PageEquipment], context);
-  new HistoryPage(sheets[PageHistory], context);
-  new IntrinsicsPage(sheets[PageIntrinsics], context);
-  new NonIntrinsicsPage(sheets[PageNonIntrinsics], context);
-  new SkillsSpellsPage(sheets[PageSkillsAndSpells], context);
-  new AchievementsPage(sheets[PageSomeAchievementsAndExplorationMode], context);
+void BuildPages(const std::array<QWidget*, kPageCount>& sheets, FieldBindings& fields) {
+  new AttributesStatsPage(sheets[PageAttributesAndStats], fields);
+  new BackgroundTimePage(sheets[PageBackgroundAndTime], fields);
+  new CorruptionEffectsPage(sheets[PageCorruptionEffects], fields);
+  new EquipmentPage(sheets[PageEquipment], fields);
+  new HistoryPage(sheets[PageHistory], fields);
+  new IntrinsicsPage(sheets[PageIntrinsics], fields);
+  new NonIntrinsicsPage(sheets[PageNonIntrinsics], fields);
+  new SkillsSpellsPage(sheets[PageSkillsAndSpells], fields);
+  new AchievementsPage(sheets[PageSomeAchievementsAndExplorationMode], fields);
 }

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-class EditorContext;
+class FieldBindings;
 
 enum PageIndex {
   PageAttributesAndStats = 0,
@@ -21,6 +21,6 @@ enum PageIndex {
 };
 inline constexpr int kPageCount = 9;
 
-// Builds every page's controls on its tab sheet (in PageIndex order) and registers the pages'
-// display and collect steps. Each page object is a child of its sheet.
-void BuildPages(const std::array<QWidget*, kPageCount>& sheets, EditorContext& context);
+// Builds every page's controls on its tab sheet (in PageIndex order) and binds them to the values
+// of the edit model they show. Each page object is a child of its sheet.
+void BuildPages(const std::array<QWidget*, kPageCount>& sheets, FieldBindings& fields);

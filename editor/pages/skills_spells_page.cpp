@@ -5,10 +5,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QWidget>
-#include <algorithm>
-#include <vector>
+#include <string>
 
-#include "editor/editor_context.h"
+#include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/equipment.h"
@@ -46,7 +45,7 @@ QStringList SpellCodes() {
 
 }  // namespace
 
-SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QObject(sheet), context_(context) {
+SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet), fields_(fields) {
   MakeCaption(sheet, QStringLiteral("Skills:"), QRect(8, 8, 120, 14), false, "LabelSkills");
   MakeCaption(sheet, QStringLiteral("Weapon Skills:"), QRect(304, 8, 120, 14), false, "LabelWeaponSkills");
   MakeCaption(sheet, QStringLiteral("Spells:"), QRect(7, 84, 120, 14), false, "LabelSpells");
@@ -75,11 +74,15 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QOb
                               QStringLiteral("0 .. 32767"));
 
   for (SpinEdit* edit : {skillValue_, weaponSkillValue_, knowledge_, effectivity_}) edit->setValue(0);
-  context_.BindSpinEdit(skillValue_, EnterHandler::SpinEditSkillsValuesEnter, [this] { SpinEditSkillsValuesExit(); });
-  context_.BindSpinEdit(weaponSkillValue_, EnterHandler::SpinEditWeaponSkillsValuesEnter,
-                        [this] { SpinEditWeaponSkillsValuesExit(); });
-  context_.BindSpinEdit(knowledge_, EnterHandler::SpinEditKnowledgeEnter, [this] { SpinEditKnowledgeExit(); });
-  context_.BindSpinEdit(effectivity_, EnterHandler::SpinEditKnowledgeEnter, [this] { SpinEditEffectivityExit(); });
+  // Each field shows the value of the row its list shows; leaving it stores the value there.
+  fields_.BindNumber(
+      skillValue_, [this] { return SelectedSkill(); }, EnterHandler::SpinEditSkillsValuesEnter);
+  fields_.BindNumber(
+      weaponSkillValue_, [this] { return SelectedWeaponSkill(); }, EnterHandler::SpinEditWeaponSkillsValuesEnter);
+  fields_.BindNumber(
+      knowledge_, [this] { return SelectedSpell(false); }, EnterHandler::SpinEditKnowledgeEnter);
+  fields_.BindNumber(
+      effectivity_, [this] { return SelectedSpell(true); }, EnterHandler::SpinEditKnowledgeEnter);
 
   // Only a pick by the user (click, keys, typed first letters) shows another item; a typed value is
   // stored into the item shown while it was typed, because picking takes the focus from the field
@@ -96,119 +99,57 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, EditorContext& context) : QOb
   QWidget::setTabOrder(spellNames_, knowledge_);
   QWidget::setTabOrder(knowledge_, effectivity_);
 
-  context_.RegisterDisplayStep(tovarin::DataPart::Skills, [this] { DisplaySkills(); });
-  context_.RegisterDisplayStep(tovarin::DataPart::Spells, [this] { DisplaySpells(); });
-  context_.RegisterDisplayStep(tovarin::DataPart::WeaponSkills, [this] { DisplayWeaponSkills(); });
-  context_.RegisterCollectStep(tovarin::DataPart::Skills, [this] { CollectSkills(); });
+  // After a load or a save each list shows its first row again (the model has expanded the
+  // Skills table: slot k holds skill k while the file is edited).
+  fields_.AddDisplayStep(tovarin::DataPart::Skills, [this] { ShowSkill(0); });
+  fields_.AddDisplayStep(tovarin::DataPart::Spells, [this] { ShowSpell(0); });
+  fields_.AddDisplayStep(tovarin::DataPart::WeaponSkills, [this] { ShowWeaponSkill(0); });
 }
-
-// ---- display and collect ----
-
-// The file keeps only the skills the character has, packed at the front; while it is edited,
-// slot k holds skill k.
-void SkillsSpellsPage::DisplaySkills() {
-  tovarin::ExpandSkills(context_.State().SkillsTable);
-  skillNames_->setCurrentIndex(0);
-  ShowSkill(0);
-}
-
-void SkillsSpellsPage::DisplaySpells() {
-  spellNames_->setCurrentIndex(0);
-  ShowSpell(0);
-}
-
-void SkillsSpellsPage::DisplayWeaponSkills() {
-  weaponSkillNames_->setCurrentIndex(0);
-  ShowWeaponSkill(0);
-}
-
-void SkillsSpellsPage::CollectSkills() { tovarin::CompactSkills(context_.State().SkillsTable); }
 
 // ---- selection ----
 
-int SkillsSpellsPage::SelectedSkill() const {
+const tovarin::FieldRule* SkillsSpellsPage::SelectedSkill() const {
   const int k = skillNames_->currentIndex();
-  const tovarin::SavefileState& state = context_.State();
-  if (!state.SkillsLoaded || state.SkillsTable.size() != static_cast<std::size_t>(tovarin::kSkillsTableSize)) return -1;
-  return k >= 0 && k < tovarin::kSkillSlots ? k : -1;
+  if (k < 0 || k >= static_cast<int>(tovarin::kSkillNames.size())) return nullptr;
+  return &RuleNamed("Skills." + std::string(tovarin::kSkillNames[static_cast<std::size_t>(k)]));
 }
 
-int SkillsSpellsPage::SelectedWeaponSkill() const {
+const tovarin::FieldRule* SkillsSpellsPage::SelectedWeaponSkill() const {
   const int k = weaponSkillNames_->currentIndex();
-  const tovarin::SavefileState& state = context_.State();
-  if (!state.WeaponSkillsLoaded ||
-      state.WeaponSkillsTable.size() != static_cast<std::size_t>(tovarin::kWeaponSkillsTableSize))
-    return -1;
-  return k >= 0 && k < tovarin::kWeaponSkillCount ? k : -1;
+  if (k < 0 || k >= static_cast<int>(tovarin::kWeaponSkillNames.size())) return nullptr;
+  return &RuleNamed("WeaponSkills." + std::string(tovarin::kWeaponSkillNames[static_cast<std::size_t>(k)]));
 }
 
-int SkillsSpellsPage::SelectedSpellNumber() const {
-  const tovarin::SavefileState& state = context_.State();
-  if (!state.SpellsLoaded || state.SpellsTable.size() != static_cast<std::size_t>(tovarin::kSpellsTableSize)) return -1;
+const tovarin::FieldRule* SkillsSpellsPage::SelectedSpell(bool effectivity) const {
   const int row = spellNames_->currentIndex();
-  if (row < 0 || row >= spellCodes_->count()) return -1;
+  if (row < 0 || row >= spellCodes_->count()) return nullptr;
   const std::int32_t n = tovarin::ParseHexCode(spellCodes_->itemText(row).toStdString());
-  return n >= 0 && n < tovarin::kSpellCount ? n : -1;
+  if (n < 0 || n >= tovarin::kSpellCount) return nullptr;
+  return tovarin::FindFieldRule("Spells[" + std::to_string(n) + (effectivity ? "].Effectivity" : "].Knowledge"));
 }
 
 // ---- showing one item ----
 
-void SkillsSpellsPage::ShowSkill(int skill) {
-  if (SelectedSkill() < 0 || skill != skillNames_->currentIndex()) return;
-  std::vector<std::uint8_t>& table = context_.State().SkillsTable;
-  skillValue_->setValue(tovarin::ShownSkillValue(table, skill));
-  // A slot that holds another skill (a table the game did not write) cannot be edited.
-  skillValue_->setEnabled(tovarin::SlotHoldsSkill(table, skill));
+void SkillsSpellsPage::ShowSkill(int row) {
+  skillNames_->setCurrentIndex(row);
+  fields_.Refresh(skillValue_);
 }
 
-void SkillsSpellsPage::ShowWeaponSkill(int entry) {
-  if (SelectedWeaponSkill() < 0 || entry != weaponSkillNames_->currentIndex()) return;
-  weaponSkillValue_->setValue(tovarin::WeaponSkill(context_.State().WeaponSkillsTable, entry).WeaponSkillLevel());
+void SkillsSpellsPage::ShowWeaponSkill(int row) {
+  weaponSkillNames_->setCurrentIndex(row);
+  fields_.Refresh(weaponSkillValue_);
 }
 
 void SkillsSpellsPage::ShowSpell(int row) {
+  spellNames_->setCurrentIndex(row);
   spellCodes_->setCurrentIndex(row);
-  const int n = SelectedSpellNumber();
-  if (n < 0) return;
-  const tovarin::SpellEntry spell = tovarin::Spell(context_.State().SpellsTable, n);
-  knowledge_->setValue(spell.Knowledge());
-  effectivity_->setValue(spell.Effectivity());
+  fields_.Refresh(knowledge_);
+  fields_.Refresh(effectivity_);
 }
 
+// Only a pick by the user shows another item; selecting from code runs none of these.
 void SkillsSpellsPage::ComboBoxSkillsNamesChange(int index) { ShowSkill(index); }
 
 void SkillsSpellsPage::ComboBoxWeaponSkillsNamesChange(int index) { ShowWeaponSkill(index); }
 
 void SkillsSpellsPage::ComboBoxSpellsSpellbookTypeChange(int index) { ShowSpell(index); }
-
-// ---- leaving a field stores its value ----
-
-void SkillsSpellsPage::SpinEditSkillsValuesExit() {
-  const std::int32_t value = skillValue_->value();
-  const int k = SelectedSkill();
-  skillValue_->setValue(k >= 0 ? tovarin::CommitSkillValue(context_.State().SkillsTable, k, value)
-                               : std::max<std::int32_t>(value, 0));
-  context_.ClearRangeText();
-}
-
-void SkillsSpellsPage::SpinEditWeaponSkillsValuesExit() {
-  weaponSkillValue_->normalize();
-  const int k = SelectedWeaponSkill();
-  if (k >= 0) tovarin::CommitWeaponSkillLevel(context_.State().WeaponSkillsTable, k, weaponSkillValue_->value());
-  context_.ClearRangeText();
-}
-
-void SkillsSpellsPage::SpinEditKnowledgeExit() {
-  knowledge_->normalize();
-  const int n = SelectedSpellNumber();
-  if (n >= 0) tovarin::Spell(context_.State().SpellsTable, n).SetKnowledge(knowledge_->value());
-  context_.ClearRangeText();
-}
-
-void SkillsSpellsPage::SpinEditEffectivityExit() {
-  effectivity_->normalize();
-  const int n = SelectedSpellNumber();
-  if (n >= 0)
-    tovarin::Spell(context_.State().SpellsTable, n).SetEffectivity(static_cast<std::int16_t>(effectivity_->value()));
-  context_.ClearRangeText();
-}

@@ -6,18 +6,20 @@
 #pragma once
 
 #include <QObject>
-#include <cstdint>
 
-class EditorContext;
+class FieldBindings;
 class QComboBox;
 class QWidget;
 class SpinEdit;
+namespace tovarin {
+struct FieldRule;
+}
 
 class SkillsSpellsPage : public QObject {
   Q_OBJECT
 
  public:
-  SkillsSpellsPage(QWidget* sheet, EditorContext& context);
+  SkillsSpellsPage(QWidget* sheet, FieldBindings& fields);
 
  private slots:
   void ComboBoxSkillsNamesChange(int index);
@@ -25,27 +27,17 @@ class SkillsSpellsPage : public QObject {
   void ComboBoxSpellsSpellbookTypeChange(int index);
 
  private:
-  void SpinEditSkillsValuesExit();
-  void SpinEditWeaponSkillsValuesExit();
-  void SpinEditKnowledgeExit();
-  void SpinEditEffectivityExit();
-
-  void DisplaySkills();
-  void DisplaySpells();
-  void DisplayWeaponSkills();
-  void CollectSkills();
-
-  void ShowSkill(int skill);
-  void ShowWeaponSkill(int entry);
+  // The value the selected skill, weapon skill or spell shows; null when no row is selected.
+  const tovarin::FieldRule* SelectedSkill() const;
+  const tovarin::FieldRule* SelectedWeaponSkill() const;
+  // The spell number comes from the code list's row for the selected name.
+  const tovarin::FieldRule* SelectedSpell(bool effectivity) const;
+  // Selects `row` of the name list (and of the code list for spells) and shows its values.
+  void ShowSkill(int row);
+  void ShowWeaponSkill(int row);
   void ShowSpell(int row);
-  // The selected skill / weapon skill while its table is loaded, else -1.
-  int SelectedSkill() const;
-  int SelectedWeaponSkill() const;
-  // The spell number the code list holds for the selected name while the Spells table is loaded,
-  // else -1.
-  int SelectedSpellNumber() const;
 
-  EditorContext& context_;
+  FieldBindings& fields_;
   QComboBox* skillNames_ = nullptr;
   SpinEdit* skillValue_ = nullptr;
   QComboBox* weaponSkillNames_ = nullptr;

@@ -3,6 +3,7 @@
 // The rules of every editable value: names, ranges, lists, and what committing a shown value and
 // the collect step of a save do to the record. No window takes part.
 #include "savefile/fields.h"
+#include "savefile/edit_session.h"
 
 #include <gtest/gtest.h>
 

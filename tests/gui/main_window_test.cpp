@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "editor/field_bindings.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
@@ -457,9 +458,9 @@ TEST(MainWindow, HidingThePagesLeavesTheFieldOnce) {
   field->setGeometry(500, 300, 60, 21);
   field->show();
   int exits = 0;
-  w.BindSpinEdit(field, EnterHandler::SpinEditLevelEnter, [&] {
+  w.Fields().BindSpinEdit(field, EnterHandler::SpinEditLevelEnter, [&] {
     ++exits;
-    w.SpinEditAnyExit(field);
+    field->normalize();
   });
 
   h.TypeInto(field, "75");
@@ -538,23 +539,19 @@ TEST(MainWindow, LoadedFlagsShowAndHidePanels) {
   }
 }
 
-TEST(MainWindow, StepsRunInTheirOrderWhileTheirPartIsLoaded) {
+TEST(MainWindow, DisplayStepsRunInTheirOrderWhileTheirPartIsLoaded) {
   TempFile file(TypicalSavefile().TurnCounter(2).Build());
   EditorHarness h(Args(file));
   TFormMain& w = h.Window();
   std::vector<std::string> ran;
   for (int i = 0; i < kDataPartCount; ++i) {
     const auto part = static_cast<DataPart>(i);
-    w.RegisterDisplayStep(part, [&ran, part] { ran.push_back(std::string("d") + DataPartName(part)); });
-    w.RegisterCollectStep(part, [&ran, part] { ran.push_back(std::string("c") + DataPartName(part)); });
+    w.Fields().AddDisplayStep(part, [&ran, part] { ran.push_back(DataPartName(part)); });
   }
   w.DisplayAll();
-  w.CollectAll();
   const std::vector<std::string> expected = {
-      "dAchievements", "dAttributes",    "dStats",         "dBackground", "dElapsedTime", "dCorruptionEffects",
-      "dHistory",      "dIntrinsics",    "dNonIntrinsics", "dSkills",     "dSpells",      "dWeaponSkills",
-      "dExploration",  "cAchievements",  "cStats",         "cBackground", "cElapsedTime", "cCorruptionEffects",
-      "cIntrinsics",   "cNonIntrinsics", "cSkills",        "cExploration"};
+      "Achievements", "Attributes",    "Stats",  "Background", "ElapsedTime",  "CorruptionEffects", "History",
+      "Intrinsics",   "NonIntrinsics", "Skills", "Spells",     "WeaponSkills", "Exploration"};
   EXPECT_EQ(ran, expected) << "Equipment is not loaded and has no step";
 }
 
