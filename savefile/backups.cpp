@@ -3,88 +3,27 @@
 // Backups of the savefile: the folder, the sparse copy, the names and their thinning.
 #include "savefile/backups.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+
+#include "savefile/data_folder.h"
 
 namespace tovarin {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string SystemReason(int error) { return std::strerror(error); }
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_dir) {
-    return found->pw_dir;
-  }
-  return {};
-}
-
-// Creates every missing folder of `folder`, each readable by its owner only. Returns 0 or the
-// system's error number.
-int MakeFolders(const std::string& folder) {
-  if (folder.empty()) return ENOENT;
-  std::string prefix;
-  std::size_t at = 0;
-  while (at <= folder.size()) {
-    const std::size_t slash = folder.find('/', at);
-    const std::size_t end = slash == std::string::npos ? folder.size() : slash;
-    prefix = folder.substr(0, end);
-    at = end + 1;
-    if (prefix.empty() || prefix.back() == '/') continue;
-    if (::mkdir(prefix.c_str(), 0700) == 0) continue;
-    const int error = errno;
-    struct stat st {};
-    if (error == EEXIST && ::stat(prefix.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-      continue;
-    }
-    return error;
-  }
-  return 0;
-}
-
-// Writes all n bytes at `at`; false on failure with errno set.
-bool WriteFully(int fd, const std::uint8_t* bytes, std::int64_t n, std::int64_t at) {
-  std::int64_t done = 0;
-  while (done < n) {
-    const ssize_t put = ::pwrite(fd, bytes + done, static_cast<std::size_t>(n - done), static_cast<off_t>(at + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (put == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += put;
-  }
-  return true;
-}
-
-// Copies the data of `file` (size bytes) into fd, region by region, skipping holes. Returns ""
+// Copies the data of `file` (size bytes) into `copy`, region by region, skipping holes. Returns ""
 // or the reason the copy failed.
-std::string CopyData(FileDevice& file, std::int64_t size, int fd) {
+std::string CopyData(FileDevice& file, std::int64_t size, NewFile& copy) {
   std::unique_ptr<std::uint8_t[]> chunk;
   try {
     chunk = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(std::min(size, kBackupChunkSize)) + 1);
   } catch (const std::bad_alloc&) {
-    return SystemReason(ENOMEM);
+    return std::make_error_code(std::errc::not_enough_memory).message();
   }
   std::int64_t at = 0;
   while (at < size) {
@@ -95,22 +34,15 @@ std::string CopyData(FileDevice& file, std::int64_t size, int fd) {
       const std::int64_t n = std::min(hole - from, kBackupChunkSize);
       const std::int64_t got = file.ReadAt(from, chunk.get(), n);
       if (got != n) return "the savefile could not be read in full";
-      if (!WriteFully(fd, chunk.get(), n, from)) return SystemReason(errno);
+      if (const std::error_code error = copy.WriteAt(from, chunk.get(), n)) return error.message();
       from += n;
     }
     at = hole;
   }
   // The length, with any hole at the end.
-  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return SystemReason(errno);
-  if (::fsync(fd) != 0) return SystemReason(errno);
+  if (const std::error_code error = copy.SetSize(size)) return error.message();
+  if (const std::error_code error = copy.Sync()) return error.message();
   return {};
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 std::string Stamp(std::chrono::system_clock::time_point now) {
@@ -179,16 +111,13 @@ bool ParseStamp(const std::string& rest, BackupEntry& entry) {
 }  // namespace
 
 std::string BackupFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-    return (fs::path(data) / "tovarin32" / "backups").string();
-  }
-  const std::string home = HomeFolder();
-  if (home.empty()) return {};
-  return (fs::path(home) / ".local" / "share" / "tovarin32" / "backups").string();
+  const std::string data = DataFolder();
+  if (data.empty()) return {};
+  return (fs::path(data) / "backups").string();
 }
 
 BackupResult MakeBackup(FileDevice& file, const std::string& savefilePath, const std::string& folder,
-                        std::chrono::system_clock::time_point now) {
+                        std::chrono::system_clock::time_point now, FileSystem& files) {
   BackupResult result;
   const std::string name = fs::path(savefilePath).filename().string();
   const std::int64_t size = file.Size();
@@ -196,62 +125,55 @@ BackupResult MakeBackup(FileDevice& file, const std::string& savefilePath, const
     result.Reason = "the size of the savefile is not known";
     return result;
   }
-  if (const int error = MakeFolders(folder); error != 0) {
-    result.Reason = SystemReason(error);
+  if (const std::error_code error = files.MakeFolders(folder)) {
+    result.Reason = error.message();
     return result;
   }
   const std::string base =
       (fs::path(folder) / ((name.empty() ? std::string("savefile") : name) + "." + Stamp(now))).string();
-  int fd = -1;
-  for (int counter = 0; counter < 10000 && fd < 0; ++counter) {
+  std::unique_ptr<NewFile> copy;
+  for (int counter = 0; counter < 10000 && !copy; ++counter) {
     result.Path = base + (counter == 0 ? std::string() : "-" + std::to_string(counter)) + ".bak";
-    do {
-      fd = ::open(result.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno != EEXIST) {
-      result.Reason = SystemReason(errno);
+    std::error_code error;
+    copy = files.CreateNew(result.Path, error);
+    if (!copy && error != std::errc::file_exists) {
+      result.Reason = error.message();
       result.Path.clear();
       return result;
     }
   }
-  if (fd < 0) {
-    result.Reason = SystemReason(EEXIST);
+  if (!copy) {
+    result.Reason = std::make_error_code(std::errc::file_exists).message();
     result.Path.clear();
     return result;
   }
-  std::string failure;
-  try {
-    failure = CopyData(file, size, fd);
-  } catch (...) {
-    failure = "the savefile could not be read in full";
+  std::string failure = CopyData(file, size, *copy);
+  if (const std::error_code closed = copy->Close(); closed && failure.empty()) failure = closed.message();
+  if (failure.empty()) {
+    if (const std::error_code synced = files.SyncFolder(folder)) failure = synced.message();
   }
-  if (::close(fd) != 0 && failure.empty()) failure = SystemReason(errno);
   if (!failure.empty()) {
-    ::unlink(result.Path.c_str());
+    (void)files.Remove(result.Path);
     result.Path.clear();
     result.Reason = failure;
     return result;
   }
-  SyncFolder(folder);
   result.Made = true;
-  ThinBackups(folder, name);
+  ThinBackups(folder, name, files);
   return result;
 }
 
-std::vector<BackupEntry> ListBackups(const std::string& folder, const std::string& savefileName) {
+std::vector<BackupEntry> ListBackups(const std::string& folder, const std::string& savefileName, FileSystem& files) {
   std::vector<BackupEntry> entries;
   const std::string prefix = savefileName + ".";
-  std::error_code error;
-  for (const fs::directory_entry& item : fs::directory_iterator(folder, error)) {
-    const std::string name = item.path().filename().string();
+  for (const FolderEntry& item : files.ListFolder(folder)) {
+    const std::string& name = item.Name;
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::error_code ignored;
-    if (!item.is_regular_file(ignored)) continue;
+    if (!item.Regular) continue;
     BackupEntry entry;
     if (!ParseStamp(name.substr(prefix.size()), entry)) continue;
-    entry.Path = item.path().string();
-    const auto size = item.file_size(ignored);
-    entry.Size = ignored ? 0 : static_cast<std::int64_t>(size);
+    entry.Path = (fs::path(folder) / name).string();
+    entry.Size = item.Size;
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
@@ -262,11 +184,11 @@ std::vector<BackupEntry> ListBackups(const std::string& folder, const std::strin
   return entries;
 }
 
-void ThinBackups(const std::string& folder, const std::string& savefileName) {
-  const std::vector<BackupEntry> entries = ListBackups(folder, savefileName);
+void ThinBackups(const std::string& folder, const std::string& savefileName, FileSystem& files) {
+  const std::vector<BackupEntry> entries = ListBackups(folder, savefileName, files);
   const std::size_t kept = 1 + static_cast<std::size_t>(kNewestBackupsKept);
   if (entries.size() <= kept) return;
-  for (std::size_t k = 1; k < entries.size() - kNewestBackupsKept; ++k) ::unlink(entries[k].Path.c_str());
+  for (std::size_t k = 1; k < entries.size() - kNewestBackupsKept; ++k) (void)files.Remove(entries[k].Path);
 }
 
 }  // namespace tovarin

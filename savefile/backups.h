@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "savefile/file_device.h"
+#include "savefile/file_system.h"
 
 namespace tovarin {
 
@@ -18,9 +19,7 @@ inline constexpr int kNewestBackupsKept = 19;
 // The largest piece a backup reads from the savefile at once.
 inline constexpr std::int64_t kBackupChunkSize = std::int64_t{1} << 20;
 
-// $XDG_DATA_HOME/tovarin32/backups when XDG_DATA_HOME is an absolute path, else
-// $HOME/.local/share/tovarin32/backups (the account's home folder when HOME is not set). Empty
-// when there is no home folder either.
+// <data folder>/backups (data_folder.h); empty when there is no data folder.
 std::string BackupFolder();
 
 struct BackupResult {
@@ -35,7 +34,8 @@ struct BackupResult {
 // leaves the holes of a sparse file as holes, and syncs the copy and the folder. Then removes the
 // backups of that name beyond the oldest and the newest kNewestBackupsKept.
 BackupResult MakeBackup(FileDevice& file, const std::string& savefilePath, const std::string& folder,
-                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
+                        FileSystem& files = SystemFileSystem());
 
 struct BackupEntry {
   std::string Path;
@@ -47,9 +47,10 @@ struct BackupEntry {
 
 // The backups in `folder` of savefiles named `savefileName` (a file name, no folder), oldest
 // first. Other files are never counted as backups.
-std::vector<BackupEntry> ListBackups(const std::string& folder, const std::string& savefileName);
+std::vector<BackupEntry> ListBackups(const std::string& folder, const std::string& savefileName,
+                                     FileSystem& files = SystemFileSystem());
 
 // Keeps the oldest backup of that name and the newest kNewestBackupsKept; removes the others.
-void ThinBackups(const std::string& folder, const std::string& savefileName);
+void ThinBackups(const std::string& folder, const std::string& savefileName, FileSystem& files = SystemFileSystem());
 
 }  // namespace tovarin

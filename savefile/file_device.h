@@ -7,10 +7,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tovarin {
+
+// Which file a device works on, as the file system names it: the same device and inode is the
+// same file, whatever path leads to it. Links counts the names the file has (0 once removed).
+struct FileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = -1;
+  std::uint64_t Links = 0;
+  bool SameFileAs(const FileIdentity& other) const { return Device == other.Device && Inode == other.Inode; }
+};
 
 class FileDevice {
  public:
@@ -25,8 +37,8 @@ class FileDevice {
   // Flushes written data to the disk; false on failure.
   virtual bool Sync() = 0;
   // Whether the path still leads to the file this device works on: false once another program
-  // has removed the file or put another one in its place. A device that is no file is always at
-  // its path.
+  // has removed the file or put another one in its place (or the file has no name left). A device
+  // that is no file is always at its path.
   virtual bool IsFileAt(const std::string& /*path*/) const { return true; }
   // The file's current size in bytes, which another program may have changed; -1 when the device
   // cannot tell.
@@ -39,6 +51,15 @@ class FileDevice {
     return offset >= 0 && offset < size ? offset : -1;
   }
   virtual std::int64_t HoleAt(std::int64_t /*offset*/) const { return Size(); }
+  // The identity of the file held; nothing for a device that is no file.
+  virtual std::optional<FileIdentity> Identity() const { return std::nullopt; }
+  // Makes sure the disk has room for writes into [offset, offset + length) without changing the
+  // file's size: a file with holes there gets them allocated. The system's error when the disk is
+  // full; nothing when there is room or the file system cannot tell.
+  virtual std::error_code Reserve(std::int64_t /*offset*/, std::int64_t /*length*/) { return {}; }
+  // The system's error of the last Read, Write or Sync that failed or fell short; nothing when it
+  // gave no reason (or the last one succeeded).
+  virtual std::error_code LastError() const { return {}; }
 
   // Every positional access goes through these two. Each moves up to n bytes at offset, going on
   // after a short transfer until all n have moved or the file has no more to give. Returns the

@@ -19,14 +19,16 @@ namespace {
 constexpr std::int64_t kMaxChunk = std::int64_t{1} << 30;
 
 // Moves n bytes at file position `at` through pread or pwrite (io(done, chunk, position)), in
-// chunks, going on after an interruption. Returns the count moved, -1 when nothing could be.
-template <class Io> std::int64_t TransferAt(Io io, std::int64_t at, std::int64_t n) {
+// chunks, going on after an interruption. Returns the count moved, -1 when nothing could be;
+// `error` is the system's error that stopped it.
+template <class Io> std::int64_t TransferAt(Io io, std::int64_t at, std::int64_t n, std::error_code& error) {
   std::int64_t done = 0;
   while (done < n) {
     const std::int64_t chunk = std::min(n - done, kMaxChunk);
     const ssize_t moved = io(done, static_cast<std::size_t>(chunk), static_cast<off_t>(at + done));
     if (moved < 0) {
       if (errno == EINTR) continue;
+      error = std::error_code(errno, std::generic_category());
       if (done == 0) return -1;
       break;
     }
@@ -52,11 +54,12 @@ class PosixFileDevice : public FileDevice {
   }
 
   std::int64_t Read(void* buffer, std::int64_t n) override {
+    lastError_.clear();
     if (n <= 0) return 0;
     auto* out = static_cast<std::uint8_t*>(buffer);
     const std::int64_t done = TransferAt(
         [&](std::int64_t at, std::size_t chunk, off_t position) { return ::pread(fd_, out + at, chunk, position); },
-        position_, n);
+        position_, n, lastError_);
     if (done < 0) return -1;
     position_ += done;
     return done;
@@ -70,7 +73,11 @@ class PosixFileDevice : public FileDevice {
   }
 
   std::int64_t Write(const void* buffer, std::int64_t n) override {
-    if (!writable_) return -1;
+    lastError_.clear();
+    if (!writable_) {
+      lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+      return -1;
+    }
     if (n <= 0) return 0;
     // Only the bytes that lie before the current end of the file are written: a save never
     // extends the file, even when another program has shortened it meanwhile.
@@ -81,15 +88,41 @@ class PosixFileDevice : public FileDevice {
     const auto* in = static_cast<const std::uint8_t*>(buffer);
     const std::int64_t done = TransferAt(
         [&](std::int64_t at, std::size_t chunk, off_t position) { return ::pwrite(fd_, in + at, chunk, position); },
-        position_, wanted);
+        position_, wanted, lastError_);
     if (done < 0) return -1;
     position_ += done;
     return done;
   }
 
   bool Sync() override {
-    if (!writable_) return false;
-    return ::fsync(fd_) == 0;
+    lastError_.clear();
+    if (!writable_) {
+      lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+      return false;
+    }
+    if (::fsync(fd_) == 0) return true;
+    lastError_ = std::error_code(errno, std::generic_category());
+    return false;
+  }
+
+  std::error_code LastError() const override { return lastError_; }
+
+  std::optional<FileIdentity> Identity() const override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::int64_t>(st.st_size), static_cast<std::uint64_t>(st.st_nlink)};
+  }
+
+  // Only a range with a hole in it needs room on the disk: fallocate keeps the size as it is.
+  std::error_code Reserve(std::int64_t offset, std::int64_t length) override {
+    if (offset < 0 || length <= 0 || HoleAt(offset) >= offset + length) return {};
+    int result;
+    do {
+      result = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return {};
+    return std::error_code(errno, std::generic_category());
   }
 
   std::int64_t Size() const override {
@@ -112,18 +145,20 @@ class PosixFileDevice : public FileDevice {
   }
 
   // The same file is the same inode on the same device. The path is followed through links, as
-  // the open followed it; a path that leads nowhere leads to no file.
+  // the open followed it; a path that leads nowhere leads to no file, and a file whose last name
+  // was removed is at no path.
   bool IsFileAt(const std::string& path) const override {
     struct stat held {};
     struct stat named {};
     if (::fstat(fd_, &held) != 0 || path.empty() || ::stat(path.c_str(), &named) != 0) return false;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino && held.st_nlink > 0;
   }
 
  private:
   int fd_;
   bool writable_;
   std::int64_t position_ = 0;
+  std::error_code lastError_;
 };
 
 // Opens without blocking (a FIFO or a device would otherwise wait), refuses anything that is not

@@ -14,7 +14,7 @@ if [ "$mode" = windows ]; then
   packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine wine64 zip unzip)
 else
   packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config libssl-dev
     qt6-base-dev qt6-svg-dev libqt6svg6
     libfluidsynth-dev timgm6mb-soundfont
     nlohmann-json3-dev
