@@ -112,14 +112,18 @@ void FieldBindings::RefreshAll() {
   for (const Binding& binding : bindings_) Show(binding);
 }
 
-void FieldBindings::AddDisplayStep(DataPart part, std::function<void()> step) {
+void FieldBindings::AddDisplayStep(DataPart part, DisplayStep step) {
   displaySteps_[static_cast<std::size_t>(part)] = std::move(step);
 }
 
-void FieldBindings::DisplayAll() {
+int FieldBindings::RowAfterDisplay(const QComboBox* list, bool keepSelections) {
+  return keepSelections && list->currentIndex() >= 0 ? list->currentIndex() : 0;
+}
+
+void FieldBindings::DisplayAll(bool keepSelections) {
   for (DataPart part : kDisplayOrder) {
     const auto& step = displaySteps_[static_cast<std::size_t>(part)];
-    if (step && model_.State().Loaded(part)) step();
+    if (step && model_.State().Loaded(part)) step(keepSelections);
   }
   RefreshAll();
 }
@@ -137,6 +141,14 @@ void FieldBindings::BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::functi
   connect(edit, &SpinEdit::exited, this, [this, edit] {
     if (cleared_ || activeField_ != edit) return;  // already left (the pages were hidden)
     LeaveActiveField();
+  });
+  // A focus given back shows the range text as entering does; leaving before the field was entered
+  // only clears it.
+  connect(edit, &SpinEdit::focusReturned, this, [this, enter] {
+    if (!cleared_) setRangeText_(RangeHint(enter));
+  });
+  connect(edit, &SpinEdit::focusReturnEnded, this, [this] {
+    if (!cleared_ && !activeField_) setRangeText_(QString());
   });
   connect(edit, &QObject::destroyed, this, [this, edit] {
     exitHandlers_.remove(edit);

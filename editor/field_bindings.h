@@ -62,10 +62,14 @@ class FieldBindings : public QObject {
   void Refresh(QWidget* control);
   void RefreshAll();
 
-  // DisplayAll: each loaded part's display step (a page puts its selections and the views of its
-  // own back to their start), in the window's order, then every bound control shows the model.
-  void AddDisplayStep(tovarin::DataPart part, std::function<void()> step);
-  void DisplayAll();
+  // DisplayAll: each loaded part's display step, in the window's order, then every bound control
+  // shows the model. A step shows its page's selections (the list rows, the item) from the start
+  // after a load, or keeps them after a save and a reload (the item only while it still exists).
+  using DisplayStep = std::function<void(bool keepSelections)>;
+  // The row a list shows after a display: the one it shows now, kept, or the first.
+  static int RowAfterDisplay(const QComboBox* list, bool keepSelections);
+  void AddDisplayStep(tovarin::DataPart part, DisplayStep step);
+  void DisplayAll(bool keepSelections);
 
   // Runs the exit handling of the numeric field that was entered and not yet left, if any.
   void LeaveActiveField();
@@ -105,7 +109,7 @@ class FieldBindings : public QObject {
   std::function<void(const QString&)> setRangeText_;
   std::vector<Binding> bindings_;
   QHash<const QWidget*, std::size_t> bindingOf_;
-  std::array<std::function<void()>, tovarin::kDataPartCount> displaySteps_;
+  std::array<DisplayStep, tovarin::kDataPartCount> displaySteps_;
   QHash<SpinEdit*, std::function<void()>> exitHandlers_;
   SpinEdit* activeField_ = nullptr;  // entered and not yet left
   int showing_ = 0;

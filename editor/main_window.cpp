@@ -28,6 +28,7 @@
 #include "editor/open_dialog.h"
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
+#include "editor/spinedit.h"
 #include "editor/status_bar.h"
 #include "editor/widgets.h"
 #include "ui/core_text.h"
@@ -242,14 +243,39 @@ void TFormMain::MenuItemCloseClick() {
   lifecycle_.CloseFile();
 }
 
+// Save and Reload keep the page, the lists' rows and the item the player chose, and give the
+// focus back to the control that had it.
 void TFormMain::MenuItemSaveClick() {
   if (!state_.IsOpen()) return;
-  lifecycle_.SaveFile();
+  KeepingThePlace([this] { lifecycle_.SaveFile(); });
 }
 
 void TFormMain::MenuItemReloadClick() {
   if (!state_.IsOpen()) return;
-  lifecycle_.Reload();
+  KeepingThePlace([this] { lifecycle_.Reload(); });
+}
+
+void TFormMain::KeepingThePlace(const std::function<void()>& command) {
+  QWidget* focused = focusWidget();
+  const QPointer<QWidget> control = focused && pageControl_->isAncestorOf(focused) ? focused : nullptr;
+  keepSelections_ = true;
+  command();
+  keepSelections_ = false;
+  GiveFocusBack(control);
+}
+
+void TFormMain::GiveFocusBack(QWidget* control) {
+  if (!control || !state_.IsOpen() || !pageControl_->isVisible() || !control->isVisible() || !control->isEnabled())
+    return;
+  // A focus given back is no entry: only typing, stepping or a click enters the field again.
+  for (QWidget* w = control; w && w != pageControl_; w = w->parentWidget()) {
+    if (auto* field = qobject_cast<SpinEdit*>(w)) {
+      field->giveFocusBack();
+      return;
+    }
+  }
+  control->setFocus(Qt::OtherFocusReason);
+  if (auto* text = qobject_cast<QLineEdit*>(control)) text->selectAll();
 }
 
 void TFormMain::MenuItemExitClick() { close(); }
@@ -435,7 +461,7 @@ void TFormMain::HideLookupLists() {
   }
 }
 
-void TFormMain::DisplayAll() { fields_->DisplayAll(); }
+void TFormMain::DisplayAll() { fields_->DisplayAll(keepSelections_); }
 
 std::optional<std::string> TFormMain::ChooseFileToOpen() {
   if (services_.ChooseFile) {

@@ -110,6 +110,9 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   QToolButton* AddSpeedButton(QWidget* panel, const char* objectName, int x, QAction* action, const QString& picture,
                               const QString& tooltip);
   void RunDialog(QDialog& dialog);
+  // Runs Save or Reload, then gives the focus back to the control of the pages that had it.
+  void KeepingThePlace(const std::function<void()>& command);
+  void GiveFocusBack(QWidget* control);
   // Finds, in one pass over the pages, the controls that ApplyLoadedFlags and HideLookupLists act on.
   void FindFlaggedControls();
 
@@ -141,4 +144,5 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   bool centred_ = false;
   bool greeted_ = false;  // the About dialog of the first activation
   bool destroying_ = false;
+  bool keepSelections_ = false;  // a save or reload is running: the pages keep their selections
 };

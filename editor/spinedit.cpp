@@ -87,6 +87,8 @@ SpinEdit::SpinEdit(QWidget* parent)
     });
   }
   connect(edit_, &QLineEdit::textChanged, this, &SpinEdit::changed);
+  // Typing, pasting, cutting or undoing in the field enters it.
+  connect(edit_, &QLineEdit::textEdited, this, &SpinEdit::enterIfGivenBack);
   setMinimumSize(kArrowWidth + 12, 16);
 }
 
@@ -127,7 +129,28 @@ QLineEdit* SpinEdit::lineEdit() const { return edit_; }
 
 int SpinEdit::refusedKeys() const { return refused_; }
 
+void SpinEdit::giveFocusBack() {
+  if (inside_) return;  // entered already
+  givenBack_ = true;
+  edit_->selectAll();
+  if (edit_->hasFocus()) {
+    emit focusReturned();
+  } else {
+    edit_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool SpinEdit::hasFocusGivenBack() const { return givenBack_; }
+
+void SpinEdit::enterIfGivenBack() {
+  if (!givenBack_ || !edit_->hasFocus()) return;
+  givenBack_ = false;
+  inside_ = true;
+  emit entered();
+}
+
 void SpinEdit::stepBy(int delta) {
+  enterIfGivenBack();
   std::int64_t next = static_cast<std::int64_t>(value()) + delta;
   next = std::clamp(next, kInt32Min, kInt32Max);
   setValue(static_cast<std::int32_t>(next));
@@ -160,10 +183,15 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::FocusIn:
-      if (!inside_) {
+      if (givenBack_) {
+        emit focusReturned();
+      } else if (!inside_) {
         inside_ = true;
         emit entered();
       }
+      return false;
+    case QEvent::MouseButtonPress:
+      enterIfGivenBack();  // a click into the field enters it
       return false;
     case QEvent::FocusOut: {
       // Focus passing to a popup (the menu, a context menu) or to another window does not leave
@@ -195,6 +223,10 @@ void SpinEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void SpinEdit::leave() {
+  if (givenBack_) {
+    givenBack_ = false;
+    emit focusReturnEnded();
+  }
   if (!inside_) return;
   inside_ = false;
   emit exited();

@@ -43,6 +43,13 @@ class SpinEdit : public QWidget {
   // Number of keys refused with a beep since creation (for the tests).
   int refusedKeys() const;
 
+  // Gives the keyboard focus back to the field after a command took it away (Save, Reload), with
+  // its whole text selected. That does not enter the field: it is entered once the player types
+  // into it, steps it or clicks into it, and leaving it before then runs no exit handling.
+  void giveFocusBack();
+  // The field has the focus given back and was not entered since.
+  bool hasFocusGivenBack() const;
+
  signals:
   // Every change of the text: each keystroke, each step, setValue and normalize when they change it.
   void changed();
@@ -50,6 +57,9 @@ class SpinEdit : public QWidget {
   void entered();
   // The field lost the keyboard focus (also when the page it is on is hidden while it has it).
   void exited();
+  // The focus given back arrived, and later went without the field being entered.
+  void focusReturned();
+  void focusReturnEnded();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,13 +68,16 @@ class SpinEdit : public QWidget {
 
  private:
   void stepBy(int delta);
-  // Ends the current stay in the field: emits exited once per entered.
+  // Ends the current stay in the field: emits exited once per entered; or ends a focus given back.
   void leave();
+  // The player acts on a field whose focus was given back: it is entered now.
+  void enterIfGivenBack();
   QLineEdit* edit_;
   QToolButton* up_;
   QToolButton* down_;
   std::int32_t minimum_ = 0;
   std::int32_t maximum_ = 0;
   int refused_ = 0;
-  bool inside_ = false;  // between entered and exited
+  bool inside_ = false;     // between entered and exited
+  bool givenBack_ = false;  // the focus was given back and the field is not entered
 };

@@ -115,8 +115,9 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, FieldBindings& fields) 
   QWidget::setTabOrder(maxAttributeValue_, stats_[0]);
   for (std::size_t i = 1; i < stats_.size(); ++i) QWidget::setTabOrder(stats_[i - 1], stats_[i]);
 
-  // After a load or a save the row shows Strength again.
-  fields_.AddDisplayStep(tovarin::DataPart::Attributes, [this] { ShowAttribute(0); });
+  // After a load the row shows Strength; a save and a reload keep the attribute shown.
+  fields_.AddDisplayStep(tovarin::DataPart::Attributes,
+                         [this](bool keep) { ShowAttribute(FieldBindings::RowAfterDisplay(attributeName_, keep)); });
 }
 
 // Either list brings the other along: both lists show attribute `index` and both fields its values.

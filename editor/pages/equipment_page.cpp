@@ -364,14 +364,14 @@ EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sh
   connect(editName_, &QLineEdit::textEdited, this, &EquipmentPage::EditNameChange);
 
   // Every control writes through into the record, so there is nothing to collect before a save.
-  fields_.AddDisplayStep(tovarin::DataPart::Equipment, [this] { Display(); });
+  fields_.AddDisplayStep(tovarin::DataPart::Equipment, [this](bool keep) { Display(keep); });
 }
 
 // ---- Showing --------------------------------------------------------------------------------
 
-void EquipmentPage::Display() {
+void EquipmentPage::Display(bool keepItem) {
   for (const CodePair* pair : {&objects_, &monsters_, &spellbooks_}) pair->Codes->hide();
-  GoToItem(0);
+  GoToItem(keepItem && CurrentItem < fields_.Model().ItemCount() ? CurrentItem : 0);
 }
 
 void EquipmentPage::GoToItem(int index) {

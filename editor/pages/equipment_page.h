@@ -84,7 +84,8 @@ class EquipmentPage : public QObject {
     int Width = 3;  // digits of a code
   };
 
-  void Display();
+  // The first item, or (keepItem) the item shown while the table still holds it.
+  void Display(bool keepItem);
   void ShowItem();
   void RefreshItemPage();
   // Shows item `index` (clamped to the table).

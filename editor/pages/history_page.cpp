@@ -62,12 +62,13 @@ HistoryPage::HistoryPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet)
   connect(arrows_, &SpinButton::upClicked, this, &HistoryPage::SpinButtonHistoryOptionUpClick);
 
   // The arrows change the block as they are clicked, so there is nothing to collect at save.
-  fields_.AddDisplayStep(tovarin::DataPart::History, [this] { Display(); });
+  fields_.AddDisplayStep(tovarin::DataPart::History, [this](bool keep) { Display(keep); });
 }
 
-void HistoryPage::Display() {
-  stageList_->setCurrentIndex(0);  // from code: no change handler runs
-  ShowStageText(StageRule(0));
+void HistoryPage::Display(bool keepStage) {
+  const int stage = FieldBindings::RowAfterDisplay(stageList_, keepStage);
+  stageList_->setCurrentIndex(stage);  // from code: no change handler runs
+  ShowStageText(StageRule(stage));
 }
 
 const tovarin::FieldRule* HistoryPage::SelectedStage() const {

@@ -28,7 +28,8 @@ class HistoryPage : public QObject {
   void SpinButtonHistoryOptionUpClick();
 
  private:
-  void Display();
+  // Stage 0, or (keepStage) the stage shown, and its text.
+  void Display(bool keepStage);
   // The value of the selected stage; null when there is nothing to step.
   const tovarin::FieldRule* SelectedStage() const;
   void ShowStageText(const tovarin::FieldRule& stage);

@@ -99,11 +99,15 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, FieldBindings& fields) : QObj
   QWidget::setTabOrder(spellNames_, knowledge_);
   QWidget::setTabOrder(knowledge_, effectivity_);
 
-  // After a load or a save each list shows its first row again (the model has expanded the
-  // Skills table: slot k holds skill k while the file is edited).
-  fields_.AddDisplayStep(tovarin::DataPart::Skills, [this] { ShowSkill(0); });
-  fields_.AddDisplayStep(tovarin::DataPart::Spells, [this] { ShowSpell(0); });
-  fields_.AddDisplayStep(tovarin::DataPart::WeaponSkills, [this] { ShowWeaponSkill(0); });
+  // After a load each list shows its first row; a save and a reload keep the rows shown (the model
+  // has expanded the Skills table: slot k holds skill k while the file is edited).
+  fields_.AddDisplayStep(tovarin::DataPart::Skills,
+                         [this](bool keep) { ShowSkill(FieldBindings::RowAfterDisplay(skillNames_, keep)); });
+  fields_.AddDisplayStep(tovarin::DataPart::Spells,
+                         [this](bool keep) { ShowSpell(FieldBindings::RowAfterDisplay(spellNames_, keep)); });
+  fields_.AddDisplayStep(tovarin::DataPart::WeaponSkills, [this](bool keep) {
+    ShowWeaponSkill(FieldBindings::RowAfterDisplay(weaponSkillNames_, keep));
+  });
 }
 
 // ---- selection ----

@@ -129,7 +129,16 @@ TEST(AttributesStatsPage, TypedAttributeLandsInTheAttributeShownWhileTyping) {
   page.editor.Save();
   ExpectOnlyChanged(page.before, page.file.Read(),
                     {{kAttributeOffset + 4 * kDexterity, 42}, {kMaxAttributeOffset + 4 * kCharisma, 60}});
-  EXPECT_EQ(names->currentIndex(), kStrength);  // after every save the row is back on Strength
+  // A save keeps the attribute the player chose; a load shows Strength.
+  EXPECT_EQ(names->currentIndex(), kMana);
+  EXPECT_EQ(maxNames->currentIndex(), kMana);
+  EXPECT_EQ(value->text(), "17");
+  EXPECT_EQ(maxValue->text(), "22");
+  page.editor.Messages().Answer = ButtonNo;
+  page.editor.Close();
+  page.editor.SetOpenDialogAnswer(QString::fromStdString(page.file.Path()));
+  page.editor.Window().MenuItemOpenClick();
+  EXPECT_EQ(names->currentIndex(), kStrength);
   EXPECT_EQ(maxNames->currentIndex(), kStrength);
   EXPECT_EQ(value->text(), "10");
   EXPECT_EQ(maxValue->text(), "15");

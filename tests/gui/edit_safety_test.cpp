@@ -20,6 +20,8 @@
 #include "editor/page_control.h"
 #include "editor/pages/pages.h"
 #include "editor/spinedit.h"
+#include "savefile/le.h"
+#include "savefile/tables.h"
 #include "savefile/vocabulary.h"
 #include "tests/testing/editor_harness.h"
 #include "tests/testing/temp_file.h"
@@ -99,15 +101,25 @@ std::vector<std::uint8_t> SavedAfter(const std::vector<std::uint8_t>& bytes,
   return file.Read();
 }
 
-// A field is entered while its list shows one entry; a command hides the pages and shows the
-// lists' first entries again. Whatever the player does next, the first entry keeps its bytes.
+// The player is in a control, with a list row or an item of their choice, when they save or
+// reload. The command gives the focus back to that control without entering it: leaving it
+// untouched changes nothing, and keys typed right away land in it, in the row or item chosen.
 struct CommandCase {
   const char* Name;
   std::vector<std::uint8_t> Bytes;
-  std::function<void(EditorHarness&)> Edit;  // ends with the caret in a field
+  std::function<void(EditorHarness&)> Edit;  // ends with the focus in Control
+  const char* Control;
   bool Reload;                               // else Save (Ctrl+S)
-  std::function<void(EditorHarness&)> Then;  // what the player does after the command
+  std::function<void(EditorHarness&)> Keys;  // typed right after the command
+  std::int64_t LandsAt;                      // where the keys store, and what
+  std::vector<std::uint8_t> Landed;
 };
+
+std::vector<std::uint8_t> Le32(std::int32_t v) {
+  std::vector<std::uint8_t> bytes(4);
+  PutI32(bytes.data(), v);
+  return bytes;
+}
 
 std::vector<CommandCase> CommandCases() {
   auto pickAndType = [](const char* list, int row, const char* field, const char* text) {
@@ -116,8 +128,11 @@ std::vector<CommandCase> CommandCases() {
       e.TypeInto(e.Find<SpinEdit>(field), QString::fromLatin1(text));
     };
   };
-  auto clickLevel = [](EditorHarness& e) { ClickInto(e, e.Find<SpinEdit>("SpinEditLevel")); };
-  auto typeAfter = [](const char* text) { return [=](EditorHarness& e) { Type(e, QString::fromLatin1(text)); }; };
+  auto type = [](const char* text) { return [=](EditorHarness& e) { Type(e, QString::fromLatin1(text)); }; };
+  auto downTwice = [](EditorHarness& e) {
+    Press(e, Qt::Key_Down);
+    Press(e, Qt::Key_Down);
+  };
 
   const auto strength = TypicalSavefile().Int32(kStrength, 120).Build();
   const auto maxStrength = TypicalSavefile().Int32(kMaxStrength, 150).Build();
@@ -126,6 +141,8 @@ std::vector<CommandCase> CommandCases() {
   weapon.Int32(typical::kWeaponSkills, 20);
   SavefileBuilder spell = TypicalSavefile();
   spell.SpellEntryAt(typical::kSkills, 46, 50000, 3);
+  SavefileBuilder gameSkill = TypicalSavefile().Skills(typical::kSkills, {{3, 200}});
+  gameSkill.Bytes(typical::kSkills + 17, std::array<std::uint8_t, 1>{5});  // not the 8 a commit writes
   SavefileBuilder alchemy = TypicalSavefile();
   alchemy.Skills(typical::kSkills, {{0, 0}, {5, 4}, {9, 12}});
 
@@ -139,82 +156,136 @@ std::vector<CommandCase> CommandCases() {
       then(e);
     };
   };
+  const std::int64_t secondItem = typical::kEquipment + kItemRecordSize;
+  std::vector<std::uint8_t> zed(kCustomNameField, 0);
+  zed[0] = 'Z';
+  zed[1] = 'e';
+  zed[2] = 'd';
 
   return {
-      {"attribute, then a click into Level", strength,
-       pickAndType("ComboBoxAttributeName", 3, "SpinEditAttributeValue", "42"), false, clickLevel},
-      {"maximum attribute, then a click into Level", maxStrength,
-       pickAndType("ComboBoxMaxAttributeName", 3, "SpinEditMaxAttributeValue", "42"), false, clickLevel},
-      {"attribute, reloaded", lowStrength, pickAndType("ComboBoxAttributeName", 3, "SpinEditAttributeValue", "42"),
-       true, clickLevel},
       {"attribute, then digits", strength, pickAndType("ComboBoxAttributeName", 3, "SpinEditAttributeValue", "42"),
-       false, typeAfter("7")},
-      {"weapon skill", weapon.Build(), pickAndType("ComboBoxWeaponSkillsNames", 4, "SpinEditWeaponSkillsValues", "3"),
-       false, clickLevel},
-      {"spell knowledge", spell.Build(), pickAndType("ComboBoxSpellsSpellbookType", 5, "SpinEditKnowledge", "7"), false,
-       clickLevel},
-      {"skill", alchemy.Build(), pickAndType("ComboBoxSkillsNames", 9, "SpinEditSkillsValues", "3"), false, clickLevel},
+       "SpinEditAttributeValue", false, type("7"), kStrength + 12, Le32(7)},
+      {"maximum attribute", maxStrength, pickAndType("ComboBoxMaxAttributeName", 3, "SpinEditMaxAttributeValue", "42"),
+       "SpinEditMaxAttributeValue", false, type("8"), kMaxStrength + 12, Le32(8)},
+      {"attribute stored out of range, reloaded, then digits", lowStrength,
+       pickAndType("ComboBoxAttributeName", 0, "SpinEditAttributeValue", "42"), "SpinEditAttributeValue", true,
+       type("9"), kStrength, Le32(9)},
+      {"skill with bytes of the game's own, reloaded",
+       gameSkill.Build(),
+       pickAndType("ComboBoxSkillsNames", 3, "SpinEditSkillsValues", "7"),
+       "SpinEditSkillsValues",
+       true,
+       nullptr,
+       0,
+       {}},
+      {"weapon skill",
+       weapon.Build(),
+       pickAndType("ComboBoxWeaponSkillsNames", 4, "SpinEditWeaponSkillsValues", "3"),
+       "SpinEditWeaponSkillsValues",
+       false,
+       nullptr,
+       0,
+       {}},
+      {"spell knowledge, then digits", spell.Build(),
+       pickAndType("ComboBoxSpellsSpellbookType", 5, "SpinEditKnowledge", "7"), "SpinEditKnowledge", false, type("31"),
+       typical::kSpells + 26 * kSpellEntrySize + 8, Le32(31)},  // row 5 is spell 26
+      {"skill",
+       alchemy.Build(),
+       pickAndType("ComboBoxSkillsNames", 9, "SpinEditSkillsValues", "3"),
+       "SpinEditSkillsValues",
+       false,
+       nullptr,
+       0,
+       {}},
       {"charge of a wand, then digits", plainThenWand,
-       onSecondItem([](EditorHarness& e) { e.TypeInto(e.Find<SpinEdit>("SpinEditCharge"), "5"); }), false,
-       typeAfter("42")},
+       onSecondItem([](EditorHarness& e) { e.TypeInto(e.Find<SpinEdit>("SpinEditCharge"), "5"); }), "SpinEditCharge",
+       false, type("42"), secondItem + static_cast<int>(ItemField::Charge), Le32(42)},
       {"charge of a wand, reloaded, then digits", plainThenWand,
-       onSecondItem([](EditorHarness& e) { e.TypeInto(e.Find<SpinEdit>("SpinEditCharge"), "5"); }), true,
-       typeAfter("42")},
+       onSecondItem([](EditorHarness& e) { e.TypeInto(e.Find<SpinEdit>("SpinEditCharge"), "5"); }), "SpinEditCharge",
+       true, type("42"), secondItem + static_cast<int>(ItemField::Charge), Le32(42)},
       {"name of a weapon, then letters", plainThenSword, onSecondItem([](EditorHarness& e) { TypeIntoName(e, "Bob"); }),
-       false, typeAfter("Zed")},
+       "EditName", false, type("Zed"), secondItem + kCustomNameOffset, zed},
       {"attribute a ring modifies, then Down keys", plainThenRing,
-       onSecondItem([](EditorHarness& e) { e.Focus(e.Find<QComboBox>("ComboBoxAttributeModified")); }), false,
-       [](EditorHarness& e) {
-         Press(e, Qt::Key_Down);
-         Press(e, Qt::Key_Down);
-       }},
+       onSecondItem([](EditorHarness& e) { e.Focus(e.Find<QComboBox>("ComboBoxAttributeModified")); }),
+       "ComboBoxAttributeModified", false, downTwice, secondItem + static_cast<int>(ItemField::Subtype), Le32(4)},
   };
 }
 
-TEST(EditSafety, AfterACommandNoFieldKeepsTheKeyboard) {
-  for (const CommandCase& c : CommandCases()) {
-    SCOPED_TRACE(c.Name);
-    // What the file holds when the player stops right after the command.
-    const std::vector<std::uint8_t> expected = c.Reload
-                                                   ? SavedAfter(c.Bytes, [](EditorHarness& e) { SaveByShortcut(e); })
-                                                   : SavedAfter(c.Bytes, [&](EditorHarness& e) {
-                                                       c.Edit(e);
-                                                       SaveByShortcut(e);
-                                                     });
-    const std::vector<std::uint8_t> after = SavedAfter(c.Bytes, [&](EditorHarness& e) {
-      c.Edit(e);
-      if (c.Reload) {
-        e.Reload();
-      } else {
-        SaveByShortcut(e);
-      }
-      EXPECT_EQ(QApplication::focusWidget(), &e.Window()) << "the focus stayed in a page";
-      EXPECT_EQ(e.Window().StatusText(2), "");
-      c.Then(e);
-      SaveByShortcut(e);
-    });
-    ExpectSameBytes(after, expected);
+void RunCommand(EditorHarness& e, bool reload) {
+  if (reload) {
+    e.Reload();
+  } else {
+    SaveByShortcut(e);
   }
 }
 
-TEST(EditSafety, TabAfterASaveEntersTheActivePageAtItsFirstControl) {
+TEST(EditSafety, SaveAndReloadGiveTheFocusBackWithoutEnteringTheField) {
+  for (const CommandCase& c : CommandCases()) {
+    SCOPED_TRACE(c.Name);
+    // What the file holds when the player stops right after the command.
+    const std::vector<std::uint8_t> untouched = c.Reload
+                                                    ? SavedAfter(c.Bytes, [](EditorHarness& e) { SaveByShortcut(e); })
+                                                    : SavedAfter(c.Bytes, [&](EditorHarness& e) {
+                                                        c.Edit(e);
+                                                        SaveByShortcut(e);
+                                                      });
+
+    // Back in the same control, its text selected and its range shown; a click elsewhere commits
+    // nothing.
+    const std::vector<std::uint8_t> left = SavedAfter(c.Bytes, [&](EditorHarness& e) {
+      c.Edit(e);
+      const QString hint = e.Window().StatusText(2);
+      RunCommand(e, c.Reload);
+      QWidget* control = e.Find<QWidget>(QString::fromLatin1(c.Control));
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      EXPECT_TRUE(focused == control || control->isAncestorOf(focused)) << focused->objectName().toStdString();
+      if (auto* field = qobject_cast<SpinEdit*>(control)) {
+        EXPECT_EQ(field->lineEdit()->selectedText(), field->text());
+        EXPECT_EQ(e.Window().StatusText(2), hint);
+      } else if (auto* name = qobject_cast<QLineEdit*>(control)) {
+        EXPECT_EQ(name->selectedText(), name->text());
+      }
+      ClickInto(e, e.Find<SpinEdit>("SpinEditLevel"));
+      SaveByShortcut(e);
+    });
+    ExpectSameBytes(left, untouched);
+
+    if (!c.Keys) continue;
+    const std::vector<std::uint8_t> typed = SavedAfter(c.Bytes, [&](EditorHarness& e) {
+      c.Edit(e);
+      RunCommand(e, c.Reload);
+      c.Keys(e);
+      SaveByShortcut(e);
+    });
+    std::vector<std::uint8_t> expected = untouched;
+    std::copy(c.Landed.begin(), c.Landed.end(), expected.begin() + c.LandsAt);
+    ExpectSameBytes(typed, expected);
+  }
+}
+
+TEST(EditSafety, TabAfterASaveGoesOnFromTheFieldAndAfterAnOpenEntersThePage) {
   TempFile file(TypicalSavefile().Build());
   EditorHarness editor({QString::fromStdString(file.Path())});
   editor.TypeInto(editor.Find<SpinEdit>("SpinEditHeight"), "181");
   SaveByShortcut(editor);
-  ASSERT_EQ(QApplication::focusWidget(), &editor.Window());
   EXPECT_EQ(editor.Window().Pages()->currentIndex(), PageBackgroundAndTime);
-
   Press(editor, Qt::Key_Tab);
-  QWidget* focused = QApplication::focusWidget();
-  ASSERT_NE(focused, nullptr);
-  EXPECT_EQ(focused, editor.Find<QComboBox>("ComboBoxRace"));
+  EXPECT_TRUE(editor.Find<SpinEdit>("SpinEditWeight")->isAncestorOf(QApplication::focusWidget()));
 
-  // Shift+Tab from the window enters the page at its last control.
-  editor.Reload();
+  // With the focus on the window itself (after an open), Tab enters the active page at its first
+  // control and Shift+Tab at its last.
+  editor.Close();
+  editor.SetOpenDialogAnswer(QString::fromStdString(file.Path()));
+  Press(editor, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(QApplication::focusWidget(), &editor.Window());
+  Press(editor, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), editor.Find<QComboBox>("ComboBoxRace"));
+  editor.Close();
+  Press(editor, Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(QApplication::focusWidget(), &editor.Window());
   Press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-  focused = QApplication::focusWidget();
+  QWidget* focused = QApplication::focusWidget();
   ASSERT_NE(focused, nullptr);
   EXPECT_TRUE(editor.Window().Pages()->widget(PageBackgroundAndTime)->isAncestorOf(focused));
 }
@@ -292,9 +363,9 @@ TEST(EditSafety, MenuShortcutsWorkFromEveryKindOfControl) {
       {PageIntrinsics, "CheckBoxDoomed"},
       {PageSkillsAndSpells, "SpinEditKnowledge"},
   };
-  TempFile file(WithItems({Item("long sword")}).Build());
   for (const Control& c : controls) {
     SCOPED_TRACE(c.Name);
+    TempFile file(WithItems({Item("long sword")}).Int32(kLevel, 60).Build());  // a save writes 50
     EditorHarness editor({QString::fromStdString(file.Path())});
     editor.Window().Pages()->setCurrentIndex(c.Page);
     QWidget* control = editor.Find<QWidget>(QString::fromLatin1(c.Name));
@@ -307,7 +378,9 @@ TEST(EditSafety, MenuShortcutsWorkFromEveryKindOfControl) {
 
     editor.Focus(control);
     SaveByShortcut(editor);
-    EXPECT_EQ(QApplication::focusWidget(), &editor.Window()) << "Ctrl+S did not save";
+    EXPECT_EQ(Int32At(file.Read(), kLevel), 50) << "Ctrl+S did not save";
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == control || control->isAncestorOf(focused)) << "the focus did not come back";
 
     editor.Focus(control);
     editor.Messages().Answer = ButtonNo;
@@ -341,7 +414,7 @@ TEST(EditSafety, AShortcutInAnOpenListClosesItAndActs) {
   QTest::keyClick(race->view(), Qt::Key_S, Qt::ControlModifier);
   QCoreApplication::processEvents();
   EXPECT_FALSE(race->view()->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), &editor.Window());
+  EXPECT_EQ(QApplication::focusWidget(), race) << "the save gives the focus back to the list";
   EXPECT_EQ(race->currentIndex(), stored);
   EXPECT_EQ(Int32At(file.Read(), FixedOffsetTable[0]), stored);
 }

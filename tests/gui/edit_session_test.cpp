@@ -3,11 +3,13 @@
 // Long editing sessions through the real window, as a player makes them: pages turned by click and
 // keyboard, fields entered by click and Tab, values typed in and out of range, lists picked by
 // mouse and keyboard, items stepped through, saves by menu, shortcut and button, reloads, drops,
-// keys typed right after a command, Close answered Yes or No and the file opened again.
+// keys typed right after a command into the control it gave the focus back to, Close answered Yes
+// or No and the file opened again.
 //
 // The invariant, checked after every write: the file keeps its size; every byte that no control
-// the player went into could edit equals what a plain save of the original file writes; every
-// numeric field the player went into holds a value in its range.
+// the player went into since the last write or reload could edit is as that write left it (before
+// the first write: as a plain save of the original file writes it); every numeric field the player
+// went into holds a value in its range.
 //
 // Each session is reproducible from its seed. TOVARIN_SESSION_SEEDS sets how many seeds run
 // (default 8), TOVARIN_SESSION_SEED replays one.
@@ -186,21 +188,32 @@ class Session {
     }
   }
 
-  // A command hides the pages: afterwards no field of them has the keyboard.
-  template <class F> void Command(const std::string& name, F&& run) {
+  // A command hides the pages. Open and Close leave the keyboard with the window; Save and Reload
+  // give it back to the control that had it, where that is still there to take it. A focus given
+  // back is no entry: the player goes into that control only by typing, stepping or clicking.
+  template <class F> void Command(const std::string& name, F&& run, bool givesFocusBack = false) {
     Log(name);
+    QWidget* before = QApplication::focusWidget();
+    const bool inPages = before && Pages()->isAncestorOf(before);
     run();
     QCoreApplication::processEvents();
     QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != &Window())
+    QWidget* expected = &Window();
+    if (givesFocusBack && inPages && Window().State().IsOpen() && before->isVisible() && before->isEnabled())
+      expected = before;
+    if (focused && focused != expected)
       Fail("after \"" + name + "\" the focus is in " + focused->objectName().toStdString() + " (" +
-           focused->metaObject()->className() + ")");
+           focused->metaObject()->className() + "), not in " + expected->objectName().toStdString());
     lastFocus_ = focused;
   }
 
   void CheckFile(bool written) {
     const std::vector<std::uint8_t> bytes = file_.Read();
     if (bytes.size() != original_.size()) return Fail("the file changed its size");
+    // What was edited since the last write is thrown away (a reload, a close without saving) or
+    // in the file now: either way the player starts again from the file.
+    std::vector<bool> touched(original_.size(), false);
+    touched.swap(touched_);
     if (!written) {
       if (bytes != lastWritten_) Fail("the file changed without a save");
       pendingRanges_.clear();  // what was entered since the last save is thrown away
@@ -208,12 +221,17 @@ class Session {
     }
     ranges_.insert(ranges_.end(), pendingRanges_.begin(), pendingRanges_.end());
     pendingRanges_.clear();
+    // Before the first write, a plain save of the original; after it, the file as written, which a
+    // plain save writes again as it is.
+    const std::vector<std::uint8_t>& untouched = everWritten_ ? lastWritten_ : plain_;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (!touched_[i] && bytes[i] != plain_[i]) {
-        return Fail("byte " + std::to_string(i) + " that no control the player went into edits is " +
-                    std::to_string(bytes[i]) + ", a plain save writes " + std::to_string(plain_[i]));
+      if (!touched[i] && bytes[i] != untouched[i]) {
+        return Fail("byte " + std::to_string(i) +
+                    " that no control the player went into since the last write edits is " + std::to_string(bytes[i]) +
+                    ", it should stay " + std::to_string(untouched[i]));
       }
     }
+    everWritten_ = true;
     for (const Range& r : ranges_) {
       const std::int32_t v = GetI32(bytes.data() + r.Offset);
       if (v < std::min(r.Minimum, r.Maximum) || v > std::max(r.Minimum, r.Maximum))
@@ -231,22 +249,45 @@ class Session {
 
   void Save() {
     switch (Uniform(rng_, 0, 2)) {
-      case 0: Command("Save from the menu", [this] { Trigger("MenuItemSave"); }); break;
-      case 1: Command("Ctrl+S", [this] { Press(Qt::Key_S, Qt::ControlModifier); }); break;
+      case 0:
+        Command(
+            "Save from the menu", [this] { Trigger("MenuItemSave"); }, true);
+        break;
+      case 1:
+        Command(
+            "Ctrl+S", [this] { Press(Qt::Key_S, Qt::ControlModifier); }, true);
+        break;
       default:
-        Command("Save button",
-                [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonSave"), Qt::LeftButton); });
+        Command(
+            "Save button",
+            [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonSave"), Qt::LeftButton); }, true);
     }
     CheckFile(true);
+    KeysRightAfter();
+  }
+
+  // Keys typed right after a save or a reload, into the control given the focus back.
+  void KeysRightAfter() {
+    if (!ok_ || !Chance(rng_, 40)) return;
+    if (Chance(rng_, 70)) {
+      TypeSomething();
+    } else {
+      Log("Tab");
+      Press(Qt::Key_Tab);
+      NoteFocus();
+    }
   }
 
   void Reload() {
     if (Chance(rng_, 50))
-      Command("Reload from the menu", [this] { Trigger("MenuItemReload"); });
+      Command(
+          "Reload from the menu", [this] { Trigger("MenuItemReload"); }, true);
     else
-      Command("Reload button",
-              [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonReload"), Qt::LeftButton); });
+      Command(
+          "Reload button",
+          [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonReload"), Qt::LeftButton); }, true);
     CheckFile(false);
+    KeysRightAfter();
   }
 
   void CloseAndReopen(bool yes, bool reopen) {
@@ -337,6 +378,7 @@ class Session {
       if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
     }
     Log("type \"" + text.toStdString() + "\" into " + target->objectName().toStdString());
+    Touch(target);  // typing goes into the control, also where its focus was given back
     QTest::keyClicks(target, text);
     QCoreApplication::processEvents();
     NoteFocus();
@@ -398,6 +440,7 @@ class Session {
     } else if (roll < 78) {
       const bool up = Chance(rng_, 50);
       Log(std::string(up ? "Up" : "Down") + " in " + KeyTarget()->objectName().toStdString());
+      Touch(KeyTarget());  // a step goes into the field
       Press(up ? Qt::Key_Up : Qt::Key_Down);
       NoteFocus();
     } else if (roll < 88) {
@@ -423,10 +466,11 @@ class Session {
   std::vector<std::uint8_t> original_;
   std::vector<std::uint8_t> plain_;  // the original after a save without edits
   TempFile file_;
-  std::vector<bool> touched_;         // bytes a control the player went into can edit
+  std::vector<bool> touched_;         // bytes a control the player went into since the last write or reload can edit
   std::vector<Range> ranges_;         // numeric fields entered and then saved
   std::vector<Range> pendingRanges_;  // numeric fields entered since the last save or reload
   std::vector<std::uint8_t> lastWritten_;
+  bool everWritten_ = false;
   std::vector<std::string> steps_;
   std::unique_ptr<EditorHarness> editor_;
   QWidget* lastFocus_ = nullptr;

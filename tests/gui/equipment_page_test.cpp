@@ -151,12 +151,14 @@ TEST(EquipmentPage, ButtonsStepThroughTheItemsAndStopAtTheEnds) {
   page.editor.Click(page.Get<QPushButton>("BitBtnFirst"));
   EXPECT_EQ(page.ItemNumber(), "1/17");
 
-  // After a save the page starts again from the first item.
+  // A save and a reload keep the item the player chose.
   page.Next();
   page.Next();
   page.editor.Save();
-  EXPECT_EQ(page.ItemNumber(), "1/17");
+  EXPECT_EQ(page.ItemNumber(), "3/17");
   ExpectSameBytes(page.file.Read(), page.before);
+  page.editor.Reload();
+  EXPECT_EQ(page.ItemNumber(), "3/17");
 }
 
 TEST(EquipmentPage, ShowingTheItemsNeverChangesThem) {
@@ -196,6 +198,7 @@ TEST(EquipmentPage, ShowingTheItemsNeverChangesThem) {
   ExpectSameBytes(page.Saved(), page.before);
 
   // Once the user types, the typed value is stored.
+  page.editor.Click(page.Get<QPushButton>("BitBtnFirst"));
   page.Next();
   EXPECT_EQ(page.Spin("SpinEditInstances")->text(), "0");
   page.editor.TypeInto(page.Spin("SpinEditInstances"), "7");

@@ -73,9 +73,9 @@ TEST(HistoryPage, ShowsEachStageTextAndChangingTheStageChangesNoValue) {
   page.editor.Pick(page.Stages(), 3);
   page.editor.Save();
   EXPECT_EQ(page.file.Read(), page.before);
-  // After a save the page starts again from the first stage.
-  EXPECT_EQ(page.Stages()->currentIndex(), 0);
-  EXPECT_EQ(page.Memo(), TextOf(0, 1));
+  // A save keeps the stage the player chose.
+  EXPECT_EQ(page.Stages()->currentIndex(), 3);
+  EXPECT_EQ(page.Memo(), TextOf(3, 4));
 }
 
 TEST(HistoryPage, ArrowsStepTowardsTheEndsWithoutWrapping) {

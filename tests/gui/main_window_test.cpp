@@ -394,7 +394,7 @@ TEST(MainWindow, SaveAndReloadKeepThePage) {
   h.Save();
   EXPECT_EQ(w.ActivePage(), 6);
   EXPECT_EQ(Int32At(file.Read(), kLevelOffset), 50);
-  EXPECT_EQ(w.StatusText(2), "");
+  EXPECT_EQ(w.StatusText(2), "Min: 0 ; Max: 2147483647 ; -1 = permanent") << "the focus is back in Blessed";
   EXPECT_EQ(w.StatusText(1), "Editing character: Ab");
 
   // Reload discards what was not saved and keeps the page.
@@ -546,7 +546,7 @@ TEST(MainWindow, DisplayStepsRunInTheirOrderWhileTheirPartIsLoaded) {
   std::vector<std::string> ran;
   for (int i = 0; i < kDataPartCount; ++i) {
     const auto part = static_cast<DataPart>(i);
-    w.Fields().AddDisplayStep(part, [&ran, part] { ran.push_back(DataPartName(part)); });
+    w.Fields().AddDisplayStep(part, [&ran, part](bool) { ran.push_back(DataPartName(part)); });
   }
   w.DisplayAll();
   const std::vector<std::string> expected = {

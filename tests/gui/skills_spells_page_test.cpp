@@ -95,7 +95,7 @@ TEST(SkillsSpellsPage, GivingAndTakingSkillsKeepsTheStoredListAscending) {
 
   page.editor.Save();
   ExpectSameBytes(page.file.Read(), WithCompactSkills(page.before, {Has(3, 127, 3), Has(5, 5)}));
-  EXPECT_EQ(names->currentIndex(), 0);
+  EXPECT_EQ(names->currentIndex(), cases.back().skill) << "a save keeps the skill chosen";
 }
 
 TEST(SkillsSpellsPage, PassingThroughASkillRewritesItsSlot) {
@@ -167,8 +167,8 @@ TEST(SkillsSpellsPage, WeaponSkillLevelBringsItsOwnThreshold) {
     PutI32(expected.data() + swords, c.level);
     PutI32(expected.data() + swords + 4, c.progress);
     ExpectSameBytes(page.file.Read(), expected);
-    EXPECT_EQ(names->currentIndex(), 0) << c.typed;
-    EXPECT_EQ(value->text(), "3") << c.typed;
+    EXPECT_EQ(names->currentText(), "Swords") << "a save keeps the weapon skill chosen";
+    EXPECT_EQ(value->text(), QString::number(c.level)) << c.typed;
   }
 }
 
@@ -201,10 +201,12 @@ TEST(SkillsSpellsPage, SpellNamesFindTheirEntriesThroughTheCodeList) {
   PutI32(expected.data() + typical::kSpells + 8, 32767);
   PutI16(expected.data() + typical::kSpells + 12, 20000);
   ExpectSameBytes(page.file.Read(), expected);
-  EXPECT_EQ(names->currentIndex(), 0);
-  EXPECT_EQ(codes->currentIndex(), 0);
-  EXPECT_EQ(knowledge->text(), "1234");
+  EXPECT_EQ(names->currentIndex(), magicMissile) << "a save keeps the spell chosen";
+  EXPECT_EQ(codes->currentIndex(), magicMissile);
+  EXPECT_EQ(knowledge->text(), "32767");
 
+  page.editor.Pick(names, 0);
+  EXPECT_EQ(knowledge->text(), "1234");
   page.editor.TypeInto(knowledge, "77");
   page.editor.Save();
   PutI32(expected.data() + typical::kSpells + 46 * kSpellEntrySize + 8, 77);
