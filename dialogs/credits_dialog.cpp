@@ -129,6 +129,7 @@ TFormCredits::TFormCredits(QWidget* parent) : QDialog(parent) {
 
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName(QStringLiteral("MemoCredits"));
+  memo->setAccessibleName(QStringLiteral("Credits"));
   memo->setGeometry(7, 7, 346, 330);
   memo->setReadOnly(true);
   // Read-only, yet the keyboard still moves through the text as in any memo.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <utility>
 
+#include "editor/accessibility.h"
 #include "editor/spinedit.h"
 #include "savefile/edit_session.h"
 
@@ -132,6 +133,7 @@ void FieldBindings::BindSpinEdit(SpinEdit* edit, EnterHandler enter, std::functi
   if (!edit) return;
   if (!exit) exit = [edit] { edit->normalize(); };
   exitHandlers_.insert(edit, exit);
+  DescribeControl(edit, RangeHint(enter));  // what a screen reader says of the field's range
   connect(edit, &SpinEdit::entered, this, [this, edit, enter] {
     if (cleared_) return;
     if (activeField_ && activeField_ != edit) LeaveActiveField();

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "editor/accessibility.h"
 #include "editor/menu_shortcuts.h"
 #include "ui/font.h"
 
@@ -66,6 +67,7 @@ bool IsLetter(const QKeyEvent* key) {
 }  // namespace
 
 PickList::PickList(QWidget* parent) : QComboBox(parent) {
+  InstallAccessibleControls();
   setEditable(false);
   setFocusPolicy(Qt::StrongFocus);
   styling_ = true;

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "editor/spin_button.h"
 
+#include "editor/accessibility.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -13,6 +16,7 @@ SpinButton::SpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(t
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(true);  // holding an arrow down keeps stepping, as on any spin button
   }
+  InstallAccessibleControls();
   up_->setObjectName(QStringLiteral("SpinButtonUp"));
   up_->setArrowType(Qt::UpArrow);
   down_->setObjectName(QStringLiteral("SpinButtonDown"));
@@ -20,6 +24,25 @@ SpinButton::SpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(t
   connect(up_, &QToolButton::clicked, this, &SpinButton::upClicked);
   connect(down_, &QToolButton::clicked, this, &SpinButton::downClicked);
 }
+
+void SpinButton::setValue(int value, int minimum, int maximum) {
+  const bool changed = !hasValue_ || value != value_;
+  value_ = value;
+  minimum_ = minimum;
+  maximum_ = maximum;
+  hasValue_ = true;
+  if (changed) {
+    QAccessibleValueChangeEvent event(this, value_);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void SpinButton::clearValue() {
+  hasValue_ = false;
+  value_ = minimum_ = maximum_ = 0;
+}
+
+QString SpinButton::valueText() const { return hasValue_ ? QString::number(value_) : QString(); }
 
 void SpinButton::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Up) {

@@ -16,6 +16,16 @@ class SpinButton : public QWidget {
   QToolButton* upButton() const { return up_; }
   QToolButton* downButton() const { return down_; }
 
+  // What the arrows step through, for screen readers: the value they stand at now and its range,
+  // set by their owner whenever the value changes (a change is told to screen readers).
+  void setValue(int value, int minimum, int maximum);
+  // Nothing to step (no value): read as empty.
+  void clearValue();
+  int value() const { return value_; }
+  int minimum() const { return minimum_; }
+  int maximum() const { return maximum_; }
+  QString valueText() const;
+
  signals:
   void upClicked();
   void downClicked();
@@ -30,4 +40,8 @@ class SpinButton : public QWidget {
  private:
   QToolButton* up_;
   QToolButton* down_;
+  int value_ = 0;
+  int minimum_ = 0;
+  int maximum_ = 0;
+  bool hasValue_ = false;
 };

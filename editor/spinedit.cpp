@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "editor/spinedit.h"
 
+#include "editor/accessibility.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -73,6 +76,8 @@ SpinEdit::SpinEdit(QWidget* parent)
 
   up_->setObjectName(QStringLiteral("Up"));
   down_->setObjectName(QStringLiteral("Down"));
+  up_->setAccessibleName(QStringLiteral("Up"));
+  down_->setAccessibleName(QStringLiteral("Down"));
   for (QToolButton* arrow : {up_, down_}) {
     arrow->setArrowType(arrow == up_ ? Qt::UpArrow : Qt::DownArrow);
     arrow->setFocusPolicy(Qt::NoFocus);
@@ -89,6 +94,12 @@ SpinEdit::SpinEdit(QWidget* parent)
   connect(edit_, &QLineEdit::textChanged, this, &SpinEdit::changed);
   // Typing, pasting, cutting or undoing in the field enters it.
   connect(edit_, &QLineEdit::textEdited, this, &SpinEdit::enterIfGivenBack);
+  // Screen readers hear the number change, however it changes.
+  connect(edit_, &QLineEdit::textChanged, this, [this] {
+    QAccessibleValueChangeEvent event(this, value());
+    QAccessible::updateAccessibility(&event);
+  });
+  InstallAccessibleControls();
   setMinimumSize(kArrowWidth + 12, 16);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/accessibility.h"
 #include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
@@ -80,6 +81,11 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, FieldBindings& fields) 
                                     *AttributeRule(0, true), QStringLiteral("0 .. 99"));
   attributeValue_->setValue(0);
   maxAttributeValue_->setValue(0);
+  // Uncaptioned: the lists say which attribute the fields beside them hold.
+  NameControl(attributeName_, QStringLiteral("Attribute"));
+  NameControl(maxAttributeName_, QStringLiteral("Maximum attribute"));
+  NameControl(attributeValue_, QStringLiteral("Attribute value"));
+  NameControl(maxAttributeValue_, QStringLiteral("Maximum attribute value"));
   // The pair shows the attribute its lists show; leaving either field stores its value there.
   fields_.BindNumber(
       attributeValue_, [this] { return AttributeRule(attributeName_->currentIndex(), false); },
@@ -100,10 +106,11 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, FieldBindings& fields) 
     const int top = 12 + (i % kRowsPerColumn) * 31;
     const QRect captionRect = column == 0 ? QRect(8, top, 100, 21) : QRect(236, top, 224, 21);
     const int editLeft = column == 0 ? 114 : 466;
-    MakeCaption(stats, QString::fromUtf8(f.caption), captionRect, true);
+    QLabel* caption = MakeCaption(stats, QString::fromUtf8(f.caption), captionRect, true);
     const tovarin::FieldRule& rule = RuleNamed(f.value);
     SpinEdit* edit =
         MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), rule, QString::fromUtf8(f.tooltip));
+    NameAfterCaption(caption, edit);
     edit->setValue(rule.Shape.Minimum);
     fields_.BindNumber(edit, FieldBindings::Fixed(rule), f.enter);
     stats_[static_cast<std::size_t>(i)] = edit;

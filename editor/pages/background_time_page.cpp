@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "editor/accessibility.h"
 #include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
@@ -83,9 +84,11 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, FieldBindings& fields) : 
   // Left column: six lists of equal width.
   for (int i = 0; i < kListCount; ++i) {
     const ListField& f = kListFields[static_cast<std::size_t>(i)];
-    MakeCaption(background, QString::fromLatin1(f.caption), QRect(4, RowTop(i), 72, kRowHeight), true);
+    QLabel* caption =
+        MakeCaption(background, QString::fromLatin1(f.caption), QRect(4, RowTop(i), 72, kRowHeight), true);
     QComboBox* list = MakeList(background, f.objectName, QRect(80, RowTop(i), 112, kRowHeight),
                                ListItems(RuleNamed(f.value)), f.rowsShown);
+    NameAfterCaption(caption, list);
     fields.BindList(list, Value(f.value));
     tabOrder << list;
   }
@@ -93,9 +96,11 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, FieldBindings& fields) : 
   // Right column: the body measures and scars, then the birthday as day and month.
   for (int i = 0; i < kMeasureCount; ++i) {
     const MeasureField& f = kMeasureFields[static_cast<std::size_t>(i)];
-    MakeCaption(background, QString::fromLatin1(f.caption), QRect(196, RowTop(i), 100, kRowHeight), true);
+    QLabel* caption =
+        MakeCaption(background, QString::fromLatin1(f.caption), QRect(196, RowTop(i), 100, kRowHeight), true);
     SpinEdit* edit = MakeSpinEdit(background, f.objectName, QRect(300, RowTop(i), 90, kRowHeight), RuleNamed(f.value),
                                   QStringLiteral("0 .. 2147483647"));
+    NameAfterCaption(caption, edit);
     edit->setValue(0);
     fields.BindNumber(edit, Value(f.value), E::SpinEditExperienceEnter);
     if (f.unit) {
@@ -105,23 +110,28 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, FieldBindings& fields) : 
     tabOrder << edit;
   }
   const int dayRow = kMeasureCount;
-  MakeCaption(background, QStringLiteral("Birthday / Day:"), QRect(196, RowTop(dayRow), 100, kRowHeight), true);
+  QLabel* dayCaption =
+      MakeCaption(background, QStringLiteral("Birthday / Day:"), QRect(196, RowTop(dayRow), 100, kRowHeight), true);
   SpinEdit* birthdayDay = MakeSpinEdit(background, "SpinEditBirthdayDay", QRect(300, RowTop(dayRow), 90, kRowHeight),
                                        RuleNamed("Background.BirthdayDay"), QStringLiteral("1 .. 30"));
+  NameAfterCaption(dayCaption, birthdayDay);
   birthdayDay->setValue(1);
   fields.BindNumber(birthdayDay, Value("Background.BirthdayDay"), E::SpinEditBirthdayDayEnter);
-  MakeCaption(background, QStringLiteral("Birthday / Month:"), QRect(196, RowTop(dayRow + 1), 100, kRowHeight), true);
+  QLabel* monthCaption = MakeCaption(background, QStringLiteral("Birthday / Month:"),
+                                     QRect(196, RowTop(dayRow + 1), 100, kRowHeight), true);
   QComboBox* birthdayMonth =
       MakeList(background, "ComboBoxBirthdayMonth", QRect(300, RowTop(dayRow + 1), 112, kRowHeight),
                ListItems(RuleNamed("Background.BirthdayMonth")), 8);
+  NameAfterCaption(monthCaption, birthdayMonth);
   fields.BindList(birthdayMonth, Value("Background.BirthdayMonth"));
   tabOrder << birthdayDay << birthdayMonth;
 
   // The time panel.
   for (int i = 0; i < kTimeCount; ++i) {
     const TimeField& f = kTimeFields[static_cast<std::size_t>(i)];
-    MakeCaption(elapsed, QString::fromLatin1(f.caption), QRect(4, RowTop(i), 50, kRowHeight), true);
+    QLabel* caption = MakeCaption(elapsed, QString::fromLatin1(f.caption), QRect(4, RowTop(i), 50, kRowHeight), true);
     SpinEdit* edit = MakeSpinEdit(elapsed, f.objectName, QRect(58, RowTop(i), 90, kRowHeight), RuleNamed(f.value));
+    NameAfterCaption(caption, edit);
     edit->setValue(0);
     fields.BindNumber(edit, Value(f.value), f.enter);
     tabOrder << edit;

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/accessibility.h"
 #include "editor/field_bindings.h"
+#include "editor/flag_box_navigator.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/edit_session.h"
@@ -110,26 +112,29 @@ struct Caption {
   int FieldLeft;
   int FieldTop;
   int Floor;  // the caption never reaches left of this (the vertical line of the lower half)
+  // The fields the caption names for screen readers (the field for times read and speed is named
+  // after whichever of its captions shows).
+  std::array<const char*, 2> Fields;
 };
 
 constexpr int kCaptionGap = 4;
 constexpr int kCaptionSlack = 20;  // room for fonts a little wider than the window's own
 
 const std::array<Caption, 14> kCaptions = {{
-    {"LabelObjecName", "Object:", 64, 103, 8, 2},
-    {"LabelName", "Name:", 119, 155, 37, 2},
-    {"LabelType", "Type:", 85, 125, 37, 2},
-    {"LabelInstances", "Instances:", 140, 197, 66, 2},
-    {"LabelCharge", "Charge:", 154, 222, 96, 2},
-    {"LabelTimesRead", "Times it can be read:", 115, 222, 96, 2},
-    {"LabelSpeed2", "Speed:", 180, 222, 96, 2},
-    {"LabelPVModifier", "PV Modifier:", 64, 128, 140, 2},
-    {"LabelDVModifier", "DV Modifier:", 63, 128, 172, 2},
-    {"LabelMeleeHitBonus", "Melee hit bonus:", 43, 128, 204, 2},
-    {"LabelMeleeDamageBonus", "Melee damage bonus:", 16, 128, 236, 2},
-    {"LabelMissileHitBonus", "Missile hit bonus:", 41, 128, 268, 2},
-    {"LabelMissileDamageBonus", "Missile damage bonus:", 14, 128, 300, 2},
-    {"LabelPoisoned", "Poisoned:", 269, 321, 299, 247},
+    {"LabelObjecName", "Object:", 64, 103, 8, 2, {"ComboBoxObjectName", nullptr}},
+    {"LabelName", "Name:", 119, 155, 37, 2, {"EditName", nullptr}},
+    {"LabelType", "Type:", 85, 125, 37, 2, {"ComboBoxMonsterType", "ComboBoxEquipmentSpellbookType"}},
+    {"LabelInstances", "Instances:", 140, 197, 66, 2, {"SpinEditInstances", nullptr}},
+    {"LabelCharge", "Charge:", 154, 222, 96, 2, {"SpinEditCharge", nullptr}},
+    {"LabelTimesRead", "Times it can be read:", 115, 222, 96, 2, {nullptr, nullptr}},
+    {"LabelSpeed2", "Speed:", 180, 222, 96, 2, {nullptr, nullptr}},
+    {"LabelPVModifier", "PV Modifier:", 64, 128, 140, 2, {"SpinEditPVModifier", nullptr}},
+    {"LabelDVModifier", "DV Modifier:", 63, 128, 172, 2, {"SpinEditDVModifier", nullptr}},
+    {"LabelMeleeHitBonus", "Melee hit bonus:", 43, 128, 204, 2, {"SpinEditMeleeHitBonus", nullptr}},
+    {"LabelMeleeDamageBonus", "Melee damage bonus:", 16, 128, 236, 2, {"SpinEditMeleeDamageBonus", nullptr}},
+    {"LabelMissileHitBonus", "Missile hit bonus:", 41, 128, 268, 2, {"SpinEditMissileHitBonus", nullptr}},
+    {"LabelMissileDamageBonus", "Missile damage bonus:", 14, 128, 300, 2, {"SpinEditMissileDamageBonus", nullptr}},
+    {"LabelPoisoned", "Poisoned:", 269, 321, 299, 247, {"SpinEditPoisoned", nullptr}},
 }};
 
 QRect CaptionPlace(const Caption& c) {
@@ -290,10 +295,11 @@ EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sh
   for (std::size_t i = 0; i < Layout::Flags.size(); ++i) {
     const FlagField& f = Layout::Flags[i];
     flags_[i] = MakeCheckBox(panel_, f.Name, QString::fromLatin1(f.Caption), f.Place);
-    // Only the first box is a stop of the Tab key; the others take the focus when clicked.
-    if (i != BlessingStateKnown) flags_[i]->setFocusPolicy(Qt::ClickFocus);
     connect(flags_[i], &QCheckBox::clicked, this, f.Click);
   }
+  // Only the first box is a stop of the Tab key; the arrow keys go round the six, and a click
+  // reaches any of them.
+  new FlagBoxNavigator(this, std::vector<QCheckBox*>(flags_.begin(), flags_.end()), FlagBoxNavigator::Ends::Wrap);
 
   // The code lists: data only, never seen, never focused.
   objects_.Codes = MakeLookupList(panel_, "ComboBoxObjectIndex", QRect(392, 8, 41, kRowHeight), objects.Codes);
@@ -306,14 +312,16 @@ EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sh
     const char* Name;
     const char* Picture;
     const char* Hint;
+    const char* SpokenName;  // what a screen reader calls the button, which shows only a picture
     int Left;
     void (Page::*Click)();
   };
   const std::array<Navigation, 4> navigation = {{
-      {"BitBtnFirst", ":/icons/first.png", "Show first item", 479, &Page::BitBtnFirstClick},
-      {"BitBtnPrevious", ":/icons/previous.png", "Show previous item", 504, &Page::BitBtnPreviousClick},
-      {"BitBtnNext", ":/icons/next.png", "Show next item", 529, &Page::BitBtnNextClick},
-      {"BitBtnLast", ":/icons/last.png", "Show last item", 554, &Page::BitBtnLastClick},
+      {"BitBtnFirst", ":/icons/first.png", "Show first item", "First item", 479, &Page::BitBtnFirstClick},
+      {"BitBtnPrevious", ":/icons/previous.png", "Show previous item", "Previous item", 504,
+       &Page::BitBtnPreviousClick},
+      {"BitBtnNext", ":/icons/next.png", "Show next item", "Next item", 529, &Page::BitBtnNextClick},
+      {"BitBtnLast", ":/icons/last.png", "Show last item", "Last item", 554, &Page::BitBtnLastClick},
   }};
   std::array<QPushButton*, 4> buttons{};
   for (std::size_t i = 0; i < navigation.size(); ++i) {
@@ -324,12 +332,22 @@ EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sh
     OnFirstShow(button, [button, picture = QString::fromLatin1(n.Picture)] { button->setIcon(QIcon(picture)); });
     button->setIconSize(QSize(16, 16));
     button->setToolTip(QString::fromLatin1(n.Hint));
+    NameControl(button, QString::fromLatin1(n.SpokenName));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, n.Click);
     buttons[i] = button;
   }
   MakeCaption(sheet, QStringLiteral("Item Number:"), QRect(480, 46, 70, 17), false, "LabelItemNumber1");
   itemNumber_ = MakeCaption(sheet, QString(), QRect(552, 46, 45, 17), false, "LabelItemNumber2");
+
+  // Screen readers hear each field by its caption, and the uncaptioned controls by what they do.
+  for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+    for (const char* field : kCaptions[i].Fields) {
+      if (field) NameAfterCaption(captions[i], panel_->findChild<QWidget*>(QString::fromLatin1(field)));
+    }
+  }
+  NameControl(objects_.Names, QStringLiteral("Object"));
+  NameControl(spins_[ModifierOrReadTimes], QStringLiteral("Modifier"));
 
   // Tab order: through the panel, then the four buttons.
   const std::vector<QWidget*> order = {objects_.Names,
@@ -501,6 +519,10 @@ void EquipmentPage::RefreshItemPage() {
   labelSpeed_->setVisible(shown.Speed);
   attributeModified_->setVisible(shown.Attribute);
   spins_[ModifierOrReadTimes]->setVisible(shown.Modifier);
+  // The shared field is named after the caption it shows with.
+  NameControl(spins_[ModifierOrReadTimes], shown.TimesRead ? NameOfCaption(labelTimesRead_->text())
+                                           : shown.Speed   ? NameOfCaption(labelSpeed_->text())
+                                                           : QStringLiteral("Modifier"));
   // A spellbook is read 0 times or more. The shown value stays as it is until the user changes
   // or leaves the field.
   const std::optional<tovarin::ValueShape> modifier = tovarin::ItemFieldShape(

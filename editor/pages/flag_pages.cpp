@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/accessibility.h"
 #include "editor/field_bindings.h"
+#include "editor/flag_box_navigator.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
 #include "savefile/fields.h"
@@ -22,95 +24,6 @@
 namespace {
 
 using tovarin::DataPart;
-
-// A panel of flags is one stop of the Tab key: Tab reaches its first box only, and the arrow
-// keys move between the boxes. Up and Down follow the panel's tab sequence; Left and Right jump
-// to the nearest box of the neighbouring column (in a single column they act as Up and Down).
-class FlagBoxNavigator : public QObject {
- public:
-  FlagBoxNavigator(QObject* parent, std::vector<QCheckBox*> sequence)
-      : QObject(parent), sequence_(std::move(sequence)) {
-    for (std::size_t i = 0; i < sequence_.size(); ++i) {
-      QCheckBox* box = sequence_[i];
-      box->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
-      box->installEventFilter(this);
-      if (i > 0) QWidget::setTabOrder(sequence_[i - 1], box);
-    }
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    auto* box = qobject_cast<QCheckBox*>(watched);
-    const int at = IndexOf(box);
-    if (at < 0) return false;
-
-    QCheckBox* target = nullptr;
-    bool forward = true;
-    switch (key->key()) {
-      case Qt::Key_Up:
-        target = Step(at, -1);
-        forward = false;
-        break;
-      case Qt::Key_Down: target = Step(at, +1); break;
-      case Qt::Key_Left:
-        target = Sideways(box, false);
-        if (!target && !HasOtherColumn(box)) target = Step(at, -1);
-        forward = false;
-        break;
-      case Qt::Key_Right:
-        target = Sideways(box, true);
-        if (!target && !HasOtherColumn(box)) target = Step(at, +1);
-        break;
-      default: return false;
-    }
-    // At either end of the sequence the key is simply used up, as on a group of options.
-    if (target) target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
-  }
-
- private:
-  int IndexOf(const QCheckBox* box) const {
-    for (std::size_t i = 0; i < sequence_.size(); ++i)
-      if (sequence_[i] == box) return static_cast<int>(i);
-    return -1;
-  }
-
-  QCheckBox* Step(int at, int delta) const {
-    const int to = at + delta;
-    if (to < 0 || to >= static_cast<int>(sequence_.size())) return nullptr;
-    return sequence_[static_cast<std::size_t>(to)];
-  }
-
-  bool HasOtherColumn(const QCheckBox* box) const {
-    for (const QCheckBox* other : sequence_)
-      if (other->x() != box->x()) return true;
-    return false;
-  }
-
-  // The box of the nearest column on that side, on the row nearest to the box's own.
-  QCheckBox* Sideways(const QCheckBox* box, bool right) const {
-    QCheckBox* best = nullptr;
-    int bestDx = 0;
-    int bestDy = 0;
-    for (QCheckBox* other : sequence_) {
-      const int dx = other->x() - box->x();
-      if (right ? dx <= 0 : dx >= 0) continue;
-      const int adx = std::abs(dx);
-      const int ady = std::abs(other->y() - box->y());
-      if (!best || adx < bestDx || (adx == bestDx && ady < bestDy)) {
-        best = other;
-        bestDx = adx;
-        bestDy = ady;
-      }
-    }
-    return best;
-  }
-
-  std::vector<QCheckBox*> sequence_;
-};
 
 const QString kArtCredit = QStringLiteral(" \u2014 pixel art by the Tovarin-32 project");
 const QPoint kPicturePlace(560, 296);
@@ -283,6 +196,7 @@ AchievementsPage::AchievementsPage(QWidget* sheet, FieldBindings& fields) : QObj
                                       RuleNamed("Exploration.CheatDeathCount"), QStringLiteral("0 .. 2147483647"));
   fields.BindNumber(cheatDeath, FieldBindings::Fixed(RuleNamed("Exploration.CheatDeathCount")),
                     EnterHandler::SpinEditExperienceEnter);
+  NameAfterCaption(caption, cheatDeath);
   QWidget::setTabOrder(lastAchievement, explorationBox);
   QWidget::setTabOrder(explorationBox, cheatDeath);
 

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
+#include "editor/accessibility.h"
 #include "editor/field_bindings.h"
 #include "editor/pages/history_texts.h"
 #include "editor/spin_button.h"
@@ -46,6 +48,11 @@ HistoryPage::HistoryPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet)
   arrows_ = new SpinButton(panel);
   arrows_->setObjectName(QStringLiteral("SpinButtonHistoryOption"));
   arrows_->setGeometry(555, 64, 20, 41);
+  // For screen readers: the arrows step through the texts; the memo shows the one chosen.
+  NameControl(arrows_, QStringLiteral("History text"));
+  NameControl(arrows_->upButton(), QStringLiteral("Previous text"));
+  NameControl(arrows_->downButton(), QStringLiteral("Next text"));
+  NameControl(memo_, QStringLiteral("Life history"));
   QWidget::setTabOrder(stageList_, arrows_);
 
   for (std::size_t s = 0; s < texts_.size(); ++s)
@@ -81,6 +88,7 @@ void HistoryPage::ShowStageText(const tovarin::FieldRule& stage) {
   memo_->clear();
   const std::int32_t value = fields_.Model().Recorded(stage);
   const QComboBox* texts = texts_[static_cast<std::size_t>(stage.Index)];
+  arrows_->setValue(value, 0, texts->count() - 1);
   if (value >= 0 && value < texts->count())
     memo_->setPlainText(texts->itemText(value));
   else

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "editor/accessibility.h"
 #include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
@@ -75,7 +76,7 @@ NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, FieldBindings& fields) : QO
     SpinEdit* edit = MakeSpinEdit(
         panel, c.Name, EditPlace(c), rule,
         Permanent(rule) ? QStringLiteral("-1 .. 2147483647  (-1 means permanent)") : QStringLiteral("0 .. 2147483647"));
-    captions[i]->setBuddy(edit);
+    NameAfterCaption(captions[i], edit);
     // Showing brings each value into its field's range: a stored -7 shows as -1, a stored
     // negative bleeding count as 0.
     fields.BindNumber(edit, FieldBindings::Fixed(rule),

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "editor/pages/pages.h"
 
+#include "editor/accessibility.h"
 #include "editor/pages/attributes_stats_page.h"
 #include "editor/pages/background_time_page.h"
 #include "editor/pages/equipment_page.h"
@@ -20,4 +21,6 @@ void BuildPages(const std::array<QWidget*, kPageCount>& sheets, FieldBindings& f
   new NonIntrinsicsPage(sheets[PageNonIntrinsics], fields);
   new SkillsSpellsPage(sheets[PageSkillsAndSpells], fields);
   new AchievementsPage(sheets[PageSomeAchievementsAndExplorationMode], fields);
+  // Whatever a page left without a name is named after what it is.
+  for (QWidget* sheet : sheets) NameUncaptionedControls(sheet);
 }

@@ -4,9 +4,11 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QWidget>
 #include <string>
 
+#include "editor/accessibility.h"
 #include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
@@ -65,13 +67,23 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, FieldBindings& fields) : QObj
 
   spellNames_ = MakeList(spells, "ComboBoxSpellsSpellbookType", QRect(25, 10, 232, 21), SpellNames(), kSpellRows, true);
   spellCodes_ = MakeLookupList(spells, "ComboBoxSpellsSpellbookIndex", QRect(233, 18, 41, 21), SpellCodes());
-  MakeCaption(spells, QStringLiteral("Knowledge:"), QRect(8, 52, 56, 13), true, "LabelKnowledge");
+  QLabel* knowledgeCaption =
+      MakeCaption(spells, QStringLiteral("Knowledge:"), QRect(8, 52, 56, 13), true, "LabelKnowledge");
   knowledge_ =
       MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), KnowledgeRule(), QStringLiteral("0 .. 32767"));
   // Right-aligned at 208, with room to its left for a wider window font.
-  MakeCaption(spells, QStringLiteral("Effectivity:"), QRect(133, 52, 75, 13), true, "LabelEffectivity");
+  QLabel* effectivityCaption =
+      MakeCaption(spells, QStringLiteral("Effectivity:"), QRect(133, 52, 75, 13), true, "LabelEffectivity");
   effectivity_ = MakeSpinEdit(spells, "SpinEditEffectivity", QRect(215, 47, 57, 22), EffectivityRule(),
                               QStringLiteral("0 .. 32767"));
+  NameAfterCaption(knowledgeCaption, knowledge_);
+  NameAfterCaption(effectivityCaption, effectivity_);
+  // Uncaptioned: each list says which skill, weapon skill or spell the field beside it holds.
+  NameControl(skillNames_, QStringLiteral("Skill"));
+  NameControl(skillValue_, QStringLiteral("Skill value"));
+  NameControl(weaponSkillNames_, QStringLiteral("Weapon skill"));
+  NameControl(weaponSkillValue_, QStringLiteral("Weapon skill level"));
+  NameControl(spellNames_, QStringLiteral("Spell"));
 
   for (SpinEdit* edit : {skillValue_, weaponSkillValue_, knowledge_, effectivity_}) edit->setValue(0);
   // Each field shows the value of the row its list shows; leaving it stores the value there.
