@@ -12,8 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <vector>
 
