@@ -232,6 +232,43 @@ void BM_Load(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kSavefileSize);
 }
 
+// One save of an edit into the loaded 1 MiB savefile, alternating between two values of the level
+// and of a skill so that every save writes: `WriteAll`, the writes and the sync with nothing
+// around them, or the window's save (`Lifecycle::SaveFile`, no backup), which also compares the
+// owned bytes with the file, checks the path twice, writes and syncs the journal and its folder
+// before the writes, and removes it after them. The journals go to the scratch folder.
+void Save(benchmark::State& state, bool journal) {
+  const std::string& path = Savefile(false);
+  ::setenv("XDG_DATA_HOME", Scratch().Path().c_str(), 1);
+  tovarin::SavefileState savefile;
+  tovarin::NullWindowSteps window;
+  tovarin::MessageRecorder messages;
+  tovarin::Lifecycle lifecycle(savefile, window, messages);
+  lifecycle.SetMakeBackups(false);
+  lifecycle.FormCreate({path});
+  if (!savefile.IsOpen() || !LoadedEverything(savefile)) {
+    state.SkipWithError("cannot open and load the savefile");
+    return;
+  }
+  std::int32_t level = 1;
+  for (auto _ : state) {
+    level = 3 - level;
+    savefile.Stats.Level = level;
+    savefile.SkillsTable[16] = static_cast<std::uint8_t>(level);
+    if (journal) {
+      lifecycle.SaveFile();
+    } else if (!tovarin::WriteAll(savefile)) {
+      state.SkipWithError("save failed");
+      return;
+    }
+  }
+  if (!messages.Messages.empty()) state.SkipWithError("the save showed a message");
+  lifecycle.FormClose();
+}
+
+void BM_SaveWithoutJournal(benchmark::State& state) { Save(state, false); }
+void BM_SaveWithJournal(benchmark::State& state) { Save(state, true); }
+
 // Arg: 0 zero bytes, 1 random bytes.
 BENCHMARK(BM_Baseline_WindowReads)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindSkillsPattern)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::kMillisecond);
@@ -241,6 +278,8 @@ BENCHMARK(BM_LocateEquipmentTable)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::k
 BENCHMARK(BM_Baseline_ReadSavefileOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAndSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWithoutJournal)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveWithJournal)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

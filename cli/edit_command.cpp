@@ -20,6 +20,7 @@
 #include "savefile/edit_session.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
+#include "savefile/journal.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
 #include "savefile/state.h"
@@ -31,12 +32,17 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: tovarin-edit [--dry-run] [--no-backup] SAVEFILE NAME=VALUE...\n"
+    "Usage: tovarin-edit [--dry-run] [--no-backup] SAVEFILE [NAME=VALUE...]\n"
     "       tovarin-edit --list\n"
     "Makes the edits in the Ulvane 0.9.9 savefile SAVEFILE as Tovarin-32's window makes them, left\n"
     "to right, and saves the file as the window saves it. Prints what changed as one JSON document:\n"
     "each edit with its old and new value (and the value stored when it was brought into range), and\n"
     "each value the save also normalised.\n"
+    "\n"
+    "Like the window, it first puts back a save of SAVEFILE that did not finish (a program killed\n"
+    "or a machine that lost its power in the middle of a save), from the save's journal; the\n"
+    "summary's \"recovered\" says whether it did. Without any NAME=VALUE it does only that, and\n"
+    "writes nothing else.\n"
     "\n"
     "Names, case-insensitive (--list prints every one with its range or list):\n"
     "  Stats.<field>, Background.<field>, ElapsedTime.<field>, History.<field>,\n"
@@ -67,9 +73,10 @@ constexpr char kUsage[] =
     "\n"
     "Exit status: 0 done; 1 when SAVEFILE cannot be opened, is held by another program, is no\n"
     "savefile, lacks a table an edit needs, cannot be backed up, was changed by another program\n"
-    "since it was read, or cannot be written; 2 on bad usage, an unknown name,\n"
-    "a value that is no number or no entry of the field's list, a flag other than 0 or 1, or a\n"
-    "field the item's class does not offer. Nothing is written unless every edit applies.\n";
+    "since it was read (or since a save that did not finish), or cannot be written (the summary\n"
+    "then says \"written\": false and gives the reason; the file is as it was); 2 on bad usage, an\n"
+    "unknown name, a value that is no number or no entry of the field's list, a flag other than 0\n"
+    "or 1, or a field the item's class does not offer. Nothing is written unless every edit applies.\n";
 
 // A failure that ends the command before anything is written.
 struct Failure {
@@ -377,6 +384,10 @@ std::string OneLine(const std::string& text) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  return Run(arguments, out, err, SystemFileSystem());
+}
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, FileSystem& files) {
   const cli::CommandLine line =
       cli::ParseCommandLine(arguments, {"--dry-run", "--no-backup", "--list"}, cli::DashOperands::AfterFirstOperand);
   if (const std::optional<int> answered = cli::AnswerHelpOrUnknownOption(line, "tovarin-edit", kUsage, out, err)) {
@@ -388,8 +399,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     out << ListJson().dump(2) << '\n';
     return kExitOk;
   }
-  if (operands.size() < 2) {
-    err << (operands.empty() ? "tovarin-edit: no savefile given\n" : "tovarin-edit: no edit given\n") << kUsage;
+  if (operands.empty()) {
+    err << "tovarin-edit: no savefile given\n" << kUsage;
     return kExitUsage;
   }
   const std::string path = operands.front();
@@ -415,22 +426,43 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     EditSession session(state);
     NullWindowSteps window;
     MessageRecorder messages;
+    Lifecycle lifecycle(state, window, messages, &session, files);
+    lifecycle.SetMakeBackups(!noBackup);
     state.FileName = path;
     // A dry run only reads; an edit holds the file from load to save, as the window does.
-    state.File = dryRun ? OpenReadOnly(path) : OpenExclusiveReadWrite(path);
+    state.File = dryRun ? files.OpenReadOnly(path) : files.OpenExclusiveReadWrite(path);
     if (!state.File) {
       err << "tovarin-edit: cannot open " << path
           << (dryRun ? "\n" : " for writing: it is missing, not writable, or held by another program\n");
       return kExitFailed;
     }
+    // A save of this file that did not finish is put back first, as the window does; a dry run
+    // only says that there is one.
+    bool interrupted = false;
+    if (dryRun) {
+      interrupted = HasUnfinishedSave(files, *state.File, files.CanonicalPath(path), JournalFolder());
+    } else {
+      lifecycle.RecoverUnfinishedSave();
+      for (const Message& m : messages.Messages) err << "tovarin-edit: " << OneLine(m.Text) << '\n';
+      messages.Messages.clear();
+      if (lifecycle.LastRecovery() == Recovery::EarlierFile) {
+        err << "tovarin-edit: " << texts::kEarlierFileSaveDropped << '\n';
+      }
+      if (lifecycle.LastRecovery() == Recovery::OtherWrites || lifecycle.LastRecovery() == Recovery::NotPutBack) {
+        err << "tovarin-edit: nothing was written\n";
+        return kExitFailed;
+      }
+    }
     if (!CheckVersion(state, messages)) {
       err << "tovarin-edit: " << OneLine(messages.Messages.back().Text) << '\n';
       return kExitFailed;
     }
-    Lifecycle lifecycle(state, window, messages, &session);
-    lifecycle.SetMakeBackups(!noBackup);
     lifecycle.LoadFile();
-    const std::vector<Message> loadMessages = messages.Messages;
+    std::vector<Message> loadMessages = messages.Messages;
+    if (interrupted) {
+      loadMessages.insert(loadMessages.begin(), texts::UnfinishedSaveNotPutBack());
+      err << "tovarin-edit: " << texts::kUnfinishedSaveNotPutBack << '\n';
+    }
 
     SavefileState loaded;
     Json edits = Json::array();
@@ -447,20 +479,29 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     Json summary = Json::object();
     summary["path"] = path;
     summary["written"] = false;
+    summary["recovered"] = lifecycle.LastRecovery() == Recovery::PutBack;
+    if (interrupted) summary["interrupted_save"] = true;
     summary["backup"] = nullptr;  // the copy of the file as it was, once made
     summary["edits"] = std::move(edits);
-    summary["normalisations"] = Normalisations(loaded, requests);
+    // Without edits nothing is saved, so nothing is normalised either.
+    summary["normalisations"] = requests.empty() ? Json::array() : Normalisations(loaded, requests);
     summary["messages"] = inspect::MessagesJson(loadMessages);
-    if (!dryRun) {
+    if (!dryRun && !requests.empty()) {
       // It never asks: a question the save raises (no backup could be made, another program
-      // wrote into the file) is answered No, and nothing is written.
+      // wrote into the file, no journal could be written) is answered No, and nothing is written.
       messages.Messages.clear();
       messages.Answer = ButtonNo;
       lifecycle.SaveFile();
-      if (!messages.Messages.empty()) {
-        for (const Message& m : messages.Messages) err << "tovarin-edit: " << FirstLine(m.Text) << '\n';
-        if (messages.Messages.front().Buttons & ButtonYes) err << "tovarin-edit: nothing was written\n";
-        return kExitFailed;
+      for (const Message& m : messages.Messages) err << "tovarin-edit: " << FirstLine(m.Text) << '\n';
+      switch (lifecycle.LastSave().Result) {
+        case SaveResult::Saved: break;
+        case SaveResult::Declined: err << "tovarin-edit: nothing was written\n"; return kExitFailed;
+        case SaveResult::Failed:
+          // The file is as it was (or its journal puts it back at the next open).
+          summary["reason"] = lifecycle.LastSave().Reason;
+          err << "tovarin-edit: " << lifecycle.LastSave().Reason << '\n';
+          out << summary.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+          return kExitFailed;
       }
       summary["written"] = true;
       if (!lifecycle.LastBackup().empty()) summary["backup"] = lifecycle.LastBackup();

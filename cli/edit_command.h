@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "savefile/file_system.h"
 
 namespace tovarin::edit {
 
@@ -19,5 +20,7 @@ inline constexpr int kExitUsage = cli::kExitUsage;  // the command: usage, unkno
 // The whole command: arguments without the program name. Writes the summary (or the help text,
 // or the list of names) to out, messages to err; returns the exit code.
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// The same through `files` (the tests' own file system).
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, FileSystem& files);
 
 }  // namespace tovarin::edit

@@ -16,6 +16,8 @@
 #include "savefile/equipment.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
+#include "savefile/file_system.h"
+#include "savefile/journal.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
 #include "savefile/state.h"
@@ -38,6 +40,11 @@ constexpr char kUsage[] =
     "--diff loads both files read-only and prints every value in which they differ, by the names\n"
     "tovarin-edit uses, as {\"NAME\": {\"a\": ..., \"b\": ...}}; items are compared by index, and\n"
     "items only one file has are listed whole. {} when nothing differs.\n"
+    "\n"
+    "A savefile whose last save did not finish (the program was killed or the machine lost its\n"
+    "power in the middle of it) is described as it is, with \"interrupted_save\": true and a\n"
+    "message; opening it in the editor or with tovarin-edit puts it back. --diff and --backups say\n"
+    "so on standard error.\n"
     "\n"
     "--backups lists the backups Tovarin-32 made of savefiles named like SAVEFILE, newest first,\n"
     "as [{\"path\": ..., \"time\": ..., \"size\": ...}]; [] when there are none. SAVEFILE need not exist.\n"
@@ -212,8 +219,13 @@ Inspection InspectSavefile(const std::string& path) {
   } else {
     messages.Show(texts::OpenFailed(path));
   }
+  // Only a program that opens the file for editing puts an unfinished save back.
+  const bool interrupted = state.File && HasUnfinishedSave(SystemFileSystem(), *state.File,
+                                                           SystemFileSystem().CanonicalPath(path), JournalFolder());
+  if (interrupted) messages.Show(texts::UnfinishedSaveNotPutBack());
   const bool signatureOk = state.File && CheckVersion(state, messages);
   doc["signature_ok"] = signatureOk;
+  if (interrupted) doc["interrupted_save"] = true;
   if (!signatureOk) {
     doc["messages"] = MessagesJson(messages.Messages);
     result.Messages = std::move(messages.Messages);
@@ -257,6 +269,12 @@ Inspection InspectSavefile(const std::string& path) {
   return result;
 }
 
+bool HasInterruptedSave(const std::string& path) {
+  FileSystem& files = SystemFileSystem();
+  const std::unique_ptr<FileDevice> file = files.OpenReadOnly(path);
+  return file && HasUnfinishedSave(files, *file, files.CanonicalPath(path), JournalFolder());
+}
+
 Json BackupsJson(const std::string& savefilePath) {
   Json list = Json::array();
   const std::string name = std::filesystem::path(savefilePath).filename().string();
@@ -287,6 +305,12 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return kExitUsage;
   }
 
+  // What reads a file never puts its unfinished save back; it says there is one.
+  for (const std::string& file : files) {
+    if ((diff || backups) && HasInterruptedSave(file)) {
+      err << "tovarin-inspect: " << file << ": " << texts::kUnfinishedSaveNotPutBack << '\n';
+    }
+  }
   if (backups) {
     out << BackupsJson(files.front()).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     return kExitOk;

@@ -26,8 +26,14 @@ struct Inspection {
   int ExitCode = kExitOk;
 };
 
-// Opens path read-only, checks the signature and runs the editor's load on it.
+// Opens path read-only, checks the signature and runs the editor's load on it. A file whose last
+// save did not finish is described as it is, with "interrupted_save": true (left out otherwise)
+// and a message that says so; nothing is put back.
 Inspection InspectSavefile(const std::string& path);
+
+// Whether the savefile at path has the journal of a save that did not finish (read-only: the
+// journal is neither applied nor removed).
+bool HasInterruptedSave(const std::string& path);
 
 // Loads both savefiles read-only and gives, as a JSON object, every value in which they differ by
 // its edit name, as {"a": ..., "b": ...}: the blocks' fields, skills, weapon skills, spells, the

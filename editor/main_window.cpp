@@ -111,7 +111,7 @@ TFormMain::TFormMain(const std::vector<std::string>& arguments, EditorServices s
       services_(std::move(services)),
       messageBoxes_(services_.Messages ? nullptr : std::make_unique<tovarin::ui::MessageBoxes>(this)),
       messages_(services_.Messages ? services_.Messages : messageBoxes_.get()),
-      lifecycle_(state_, *this, *messages_, &model_) {
+      lifecycle_(state_, *this, *messages_, &model_, services_.Files ? *services_.Files : tovarin::SystemFileSystem()) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Tovarin-32"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -240,7 +240,7 @@ void TFormMain::MenuItemOpenClick() {
 
 void TFormMain::MenuItemCloseClick() {
   if (!state_.IsOpen()) return;
-  lifecycle_.CloseFile();
+  (void)lifecycle_.CloseFile();  // a failed save keeps the file open
 }
 
 // Save and Reload keep the page, the lists' rows and the item the player chose, and give the
@@ -345,9 +345,13 @@ bool TFormMain::focusNextPrevChild(bool next) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-  // FormClose: the window closes whatever the answer to the save question.
-  lifecycle_.FormClose();
-  event->accept();
+  // FormClose: the window closes whatever the answer to the save question, unless the save that
+  // Yes asked for failed: then the file stays open with the edits, and so does the window.
+  if (lifecycle_.FormClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void TFormMain::showEvent(QShowEvent* event) {

@@ -35,6 +35,7 @@ struct EditorServices {
   tovarin::MessageSink* Messages = nullptr;            // null: real message boxes
   std::function<void(QDialog&)> RunDialog;             // empty: dialog.exec()
   std::function<std::optional<QString>()> ChooseFile;  // empty: the real Open dialog
+  tovarin::FileSystem* Files = nullptr;                // null: the system's file system
 };
 
 class TFormMain : public QMainWindow, public tovarin::WindowSteps {
@@ -100,7 +101,7 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
-  void closeEvent(QCloseEvent* event) override;  // FormClose
+  void closeEvent(QCloseEvent* event) override;  // FormClose; a failed save keeps the window open
   void showEvent(QShowEvent* event) override;
 
  private:

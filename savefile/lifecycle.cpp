@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <new>
-#include <span>
 
 #include "savefile/backups.h"
 #include "savefile/blocks.h"
 #include "savefile/edit_session.h"
 #include "savefile/equipment.h"
+#include "savefile/journal.h"
+#include "savefile/save_writes.h"
 #include "savefile/tables.h"
 
 namespace tovarin {
@@ -34,11 +37,6 @@ bool LoadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::ve
   return false;
 }
 
-// The first `count` bytes of a buffer, or all of it when it is shorter.
-std::span<const std::uint8_t> Head(const std::vector<std::uint8_t>& buffer, std::size_t count) {
-  return std::span<const std::uint8_t>(buffer).first(std::min(count, buffer.size()));
-}
-
 // After a save that wrote everything, each loaded table's copy as read becomes its bytes as now
 // written, so the next save writes only what changes after it.
 void KeepWrittenTables(SavefileState& state) {
@@ -55,70 +53,6 @@ void KeepWrittenTables(SavefileState& state) {
   keep(state.WeaponSkillsLoaded, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead);
   keep(state.SpellsLoaded, state.SpellsTable, state.SpellsTableAsRead);
   keep(state.EquipmentLoaded, state.EquipmentTable, state.EquipmentTableAsRead);
-}
-
-// Visits every loaded block and table in the savefile's order, the order a save writes them in:
-// block(b) for a block, table(offset, bytes, bytesAsRead, length) for a table, where `bytes` are
-// the bytes the table writes and `length` is the whole table's. The last 12 bytes of the Spells
-// table are the first 12 of the Skills table: while the Skills table is loaded it alone writes
-// them, after the Spells table, so they hold its copy.
-template <class Block, class Table> void ForEachLoadedPart(const SavefileState& state, Block&& block, Table&& table) {
-  auto tableIf = [&](bool loaded, std::int32_t offset, std::span<const std::uint8_t> bytes,
-                     std::span<const std::uint8_t> asRead, std::size_t length) {
-    if (loaded) table(offset, bytes, asRead, length);
-  };
-  if (state.ElapsedTimeLoaded) block(state.ElapsedTime);
-  if (state.BackgroundLoaded) block(state.Background);
-  if (state.HistoryLoaded) block(state.History);
-  if (state.StatsLoaded) block(state.Stats);
-  if (state.AttributesLoaded) block(state.Attributes);
-  if (state.IntrinsicsLoaded) block(state.Intrinsics);
-  if (state.NonIntrinsicsLoaded) block(state.NonIntrinsics);
-  if (state.CorruptionEffectsLoaded) block(state.CorruptionEffects);
-  if (state.AchievementsLoaded) block(state.Achievements);
-  tableIf(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead,
-          state.WeaponSkillsTable.size());
-  const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
-  tableIf(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
-          Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
-  tableIf(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead, state.SkillsTable.size());
-  tableIf(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
-          state.EquipmentTable.size());
-  if (state.ExplorationLoaded) block(state.Exploration);
-}
-
-// Writes every loaded block and table into `file`. Blocks are written whole. A table writes only
-// the bytes that differ from its copy as read (every byte when wholeTables): where it overlaps a
-// block or another table, the bytes it did not change stay as that part wrote them. A table that
-// the file no longer holds in full (another program cut the file short) is not saved, even when
-// none of its changed bytes lie beyond the end.
-bool WriteParts(FileDevice& file, const SavefileState& state, bool wholeTables) {
-  bool ok = true;
-  ForEachLoadedPart(
-      state, [&](const auto& b) { ok = WriteBlock(file, b) && ok; },
-      [&](std::int32_t offset, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> asRead,
-          std::size_t length) {
-        if (!WriteChangedBytes(file, offset, bytes, wholeTables ? std::span<const std::uint8_t>() : asRead)) ok = false;
-        const std::int64_t size = file.Size();
-        if (size >= 0 && offset + static_cast<std::int64_t>(length) > size) ok = false;
-      });
-  return ok;
-}
-
-// The image of the owned bytes as just read: every loaded block and table, written into it in the
-// savefile's order, so that bytes two parts share hold what a save would leave there.
-void OwnLoadedParts(SavefileState& state) {
-  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-  ForEachLoadedPart(
-      state,
-      [&](const auto& b) {
-        for (const Piece& p : b.Pieces) ranges.emplace_back(p.FileOffset, p.Length);
-      },
-      [&](std::int32_t offset, std::span<const std::uint8_t>, std::span<const std::uint8_t>, std::size_t length) {
-        ranges.emplace_back(offset, static_cast<std::int64_t>(length));
-      });
-  state.Owned.Own(std::move(ranges), state.File->Size());
-  (void)WriteParts(state.Owned, state, true);
 }
 
 // Once the player chose to overwrite what another program wrote, the file as it is now is what
@@ -150,8 +84,8 @@ void NullWindowSteps::SetStatusText(int panel, const std::string& text) {
   if (panel >= 0 && panel < 3) StatusHistory[panel].push_back(text);
 }
 
-bool OpenFileReadWrite(SavefileState& state, const std::string& path, MessageSink& messages) {
-  state.File = OpenExclusiveReadWrite(path);
+bool OpenFileReadWrite(SavefileState& state, const std::string& path, MessageSink& messages, FileSystem& files) {
+  state.File = files.OpenExclusiveReadWrite(path);
   if (state.File == nullptr) {
     messages.Show(texts::OpenFailed(path));
     return false;
@@ -226,21 +160,24 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
 
 bool WriteAll(SavefileState& state) {
   if (state.File == nullptr) return false;
-  bool ok = WriteParts(*state.File, state, false);
-  if (!state.File->Sync()) ok = false;
-  if (ok) {
-    // The same writes, replayed into the image, keep it as the file now is.
-    (void)WriteParts(state.Owned, state, false);
-    // After a failed save the copies stay as they were, so that a retry writes every change again.
-    KeepWrittenTables(state);
-  } else {
-    state.Owned.ReadFrom(*state.File);
+  FileDevice& file = *state.File;
+  const SavePlan plan = PlanSave(state, file);
+  if (!plan.Problem.empty()) return false;
+  if (MakeWrites(file, plan.Writes)) {
+    (void)PutBack(file, plan.Writes);
+    // The copies stay as they were, so that a retry writes every change again.
+    state.Owned.ReadFrom(file);
+    return false;
   }
-  return ok;
+  // The same writes, followed in the image, keep it as the file now is.
+  FollowWrites(state.Owned, plan.Writes);
+  KeepWrittenTables(state);
+  return true;
 }
 
-Lifecycle::Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages, EditSession* model)
-    : state_(state), window_(window), messages_(messages), model_(model) {}
+Lifecycle::Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages, EditSession* model,
+                     FileSystem& files)
+    : state_(state), window_(window), messages_(messages), model_(model), files_(files) {}
 
 void Lifecycle::FormCreate(const std::vector<std::string>& arguments) {
   window_.HidePages();
@@ -249,15 +186,13 @@ void Lifecycle::FormCreate(const std::vector<std::string>& arguments) {
   if (state_.IsOpen()) LoadFile();
 }
 
-void Lifecycle::FormClose() {
-  if (state_.IsOpen()) CloseFile();
-}
+bool Lifecycle::FormClose() { return !state_.IsOpen() || CloseFile(); }
 
 void Lifecycle::OpenFromCommandLine(const std::vector<std::string>& arguments) {
   state_.File.reset();
   if (!arguments.empty()) {
     state_.FileName = arguments.front();
-    OpenFileReadWrite(state_, state_.FileName, messages_);
+    if (OpenFileReadWrite(state_, state_.FileName, messages_, files_)) RecoverUnfinishedSave();
   }
   if (state_.IsOpen() && CheckVersion(state_, messages_)) return;
   ReleaseFile();
@@ -267,7 +202,7 @@ void Lifecycle::OpenWithDialog() {
   window_.SetStatusText(1, "Opening file...");
   if (std::optional<std::string> chosen = window_.ChooseFileToOpen()) {
     state_.FileName = *chosen;
-    OpenFileReadWrite(state_, state_.FileName, messages_);
+    if (OpenFileReadWrite(state_, state_.FileName, messages_, files_)) RecoverUnfinishedSave();
   }
   if (!state_.IsOpen() || !CheckVersion(state_, messages_)) ReleaseFile();
   window_.SetStatusText(1, "");
@@ -292,23 +227,39 @@ void Lifecycle::LoadFile() {
   window_.SetActivePage(kBackgroundAndTimePage);
   window_.ShowPages();
   window_.SetBusyCursor(false);
+  if (earlierFileDropped_) window_.SetStatusText(2, texts::kEarlierFileSaveDropped);
+  earlierFileDropped_ = false;
 }
 
-void Lifecycle::SaveFile() { Save(false); }
-
-void Lifecycle::Save(bool closing) {
+void Lifecycle::RecoverUnfinishedSave() {
+  lastRecovery_ = Recovery::NoJournal;
   if (!state_.IsOpen()) return;
+  const RecoveryResult found =
+      tovarin::RecoverUnfinishedSave(files_, *state_.File, files_.CanonicalPath(state_.FileName), JournalFolder());
+  lastRecovery_ = found.Outcome;
+  switch (found.Outcome) {
+    case Recovery::PutBack: messages_.Show(texts::SaveRecovered(state_.FileName)); break;
+    case Recovery::OtherWrites: messages_.Show(texts::RecoveryRefused(state_.FileName)); break;
+    case Recovery::NotPutBack: messages_.Show(texts::RecoveryFailed(state_.FileName, found.Error.message())); break;
+    case Recovery::EarlierFile: earlierFileDropped_ = true; break;
+    case Recovery::NoJournal:
+    case Recovery::TornJournal: break;
+  }
+}
+
+void Lifecycle::SaveFile() { (void)Save(false); }
+
+SaveResult Lifecycle::Save(bool closing) {
+  if (!state_.IsOpen()) return SaveResult::Failed;
   lastBackup_.clear();
+  lastSave_ = {};
   window_.SetBusyCursor(true);
   window_.SetStatusText(2, "Saving changes...");
   const int page = window_.ActivePage();
   window_.HidePages();
   window_.CollectAll();
   if (model_) model_->Collect();
-  // When another program has replaced or removed the file, the one held is no longer the one the
-  // path leads to: nothing is written into it, and the edits stay in memory.
-  bool failed = !state_.File->IsFileAt(state_.FileName);
-  if (!failed && MayWrite(closing)) failed = !WriteAll(state_);
+  lastSave_.Result = WriteSave(closing);
   if (model_) model_->Display();
   window_.DisplayAll();
   window_.SetActivePage(page);
@@ -316,19 +267,122 @@ void Lifecycle::Save(bool closing) {
   window_.SetStatusText(2, "");
   window_.SetBusyCursor(false);
   // The data stays in memory, so the user can save again once the cause is mended.
-  if (failed) messages_.Show(texts::SaveFailed(state_.FileName));
+  if (lastSave_.Result == SaveResult::Failed) {
+    messages_.Show(texts::SaveFailed(state_.FileName, lastSave_.Reason, failedAfter_));
+  }
+  return lastSave_.Result;
+}
+
+SaveResult Lifecycle::Fail(std::string reason, texts::FileAfterFailure after) {
+  lastSave_.Reason = std::move(reason);
+  failedAfter_ = after;
+  return SaveResult::Failed;
+}
+
+SaveResult Lifecycle::WriteSave(bool closing) {
+  FileDevice& file = *state_.File;
+  // When another program has replaced or removed the file, the one held is no longer the one the
+  // path leads to: nothing is written into it.
+  if (!file.IsFileAt(state_.FileName)) return Fail(texts::kFileReplacedDuringSave);
+  if (!FinishEarlierSave()) return SaveResult::Failed;
+  // The check for other programs' writes, again right before the journal: what appeared while the
+  // player answered or the backup was made is asked about too.
+  do {
+    if (!MayWrite(closing)) return SaveResult::Declined;
+  } while (!state_.Owned.SameAs(file));
+  if (!file.IsFileAt(state_.FileName)) return Fail(texts::kFileReplacedDuringSave);
+
+  const SavePlan plan = PlanSave(state_, file);
+  if (!plan.Problem.empty()) return Fail(plan.Problem);
+  // Room for every write first, so that a full disk usually fails before any byte is written.
+  for (const SaveWrite& w : plan.Writes) {
+    if (const std::error_code error = file.Reserve(w.Offset, static_cast<std::int64_t>(w.After.size()))) {
+      return Fail(error.message());
+    }
+  }
+
+  // The journal: a device that is no file (a test's) saves without one.
+  const std::optional<FileIdentity> identity = file.Identity();
+  const std::string canonicalPath = files_.CanonicalPath(state_.FileName);
+  std::string journal;
+  if (identity) {
+    const std::string folder = JournalFolder();
+    std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);  // no data folder
+    if (!folder.empty()) {
+      journal = JournalPath(folder, canonicalPath);
+      error = WriteJournal(files_, journal, Journal{canonicalPath, *identity, plan.Writes});
+    }
+    if (error) {
+      journal.clear();
+      if (messages_.Show(texts::JournalFailed(state_.FileName, error.message(), closing)) != ButtonYes) {
+        lastSave_.Reason = "the journal could not be written: " + error.message();
+        return SaveResult::Declined;
+      }
+    }
+  }
+
+  std::error_code error = MakeWrites(file, plan.Writes);
+  // Once the journal is gone the save is done; a journal that cannot be removed would put it back.
+  if (!error && !journal.empty()) {
+    error = files_.Remove(journal);
+    if (!error) {
+      (void)files_.SyncFolder(std::filesystem::path(journal).parent_path().string());
+      journal.clear();
+    }
+  }
+  // A file replaced or removed at any point of the save: the writes went into the file held,
+  // which no path leads to any more. It is put back all the same, and the save is not done.
+  const bool replaced = !error && !file.IsFileAt(state_.FileName);
+  if (error || replaced) {
+    const std::string reason = replaced ? texts::kFileReplacedDuringSave : error.message();
+    if (PutBack(file, plan.Writes)) {
+      state_.Owned.ReadFrom(file);
+      return Fail(reason,
+                  journal.empty() ? texts::FileAfterFailure::NotPutBack : texts::FileAfterFailure::PutBackAtNextOpen);
+    }
+    if (!journal.empty()) (void)RemoveJournal(files_, journal);
+    return Fail(reason);
+  }
+  // The same writes, followed in the image, keep it as the file now is; after a failed save the
+  // copies stay as they were, so that a retry writes every change again.
+  FollowWrites(state_.Owned, plan.Writes);
+  KeepWrittenTables(state_);
+  return SaveResult::Saved;
+}
+
+bool Lifecycle::FinishEarlierSave() {
+  const RecoveryResult earlier =
+      tovarin::RecoverUnfinishedSave(files_, *state_.File, files_.CanonicalPath(state_.FileName), JournalFolder());
+  switch (earlier.Outcome) {
+    case Recovery::PutBack:
+      // The file is back as before that save: the image follows, so that only other programs'
+      // writes count as changes.
+      FollowWrites(state_.Owned, earlier.Writes, true);
+      return true;
+    case Recovery::OtherWrites: Fail(texts::kWrittenSinceUnfinishedSave); return false;
+    case Recovery::NotPutBack: Fail(earlier.Error.message(), texts::FileAfterFailure::PutBackAtNextOpen); return false;
+    case Recovery::NoJournal:
+    case Recovery::TornJournal:
+    case Recovery::EarlierFile: return true;
+  }
+  return true;
 }
 
 bool Lifecycle::MayWrite(bool closing) {
   if (!state_.Owned.SameAs(*state_.File)) {
-    if (messages_.Show(texts::ChangedByAnotherProgram(state_.FileName, closing)) != ButtonYes) return false;
+    if (messages_.Show(texts::ChangedByAnotherProgram(state_.FileName, closing)) != ButtonYes) {
+      lastSave_.Reason = "the file was changed by another program since it was loaded";
+      return false;
+    }
     HoldTheFileAsItIs(state_);
     // What the other program wrote is kept in a backup before it is overwritten.
     backupDue_ = true;
   }
   if (backupDue_ && makeBackups_) {
-    const BackupResult backup = MakeBackup(*state_.File, state_.FileName, BackupFolder());
+    const BackupResult backup =
+        MakeBackup(*state_.File, state_.FileName, BackupFolder(), std::chrono::system_clock::now(), files_);
     if (!backup.Made && messages_.Show(texts::BackupFailed(state_.FileName, backup.Reason, closing)) != ButtonYes) {
+      lastSave_.Reason = "no backup could be made: " + backup.Reason;
       return false;
     }
     lastBackup_ = backup.Path;
@@ -340,18 +394,25 @@ bool Lifecycle::MayWrite(bool closing) {
 void Lifecycle::Reload() {
   if (!state_.IsOpen()) return;
   const int page = window_.ActivePage();
+  RecoverUnfinishedSave();
   LoadFile();
   window_.SetActivePage(page);
 }
 
-void Lifecycle::CloseFile() {
+bool Lifecycle::CloseFile() {
   window_.SetStatusText(1, "Closing file...");
-  if (window_.SaveEnabled() && messages_.Show(texts::ConfirmSave(state_.FileName)) == ButtonYes) Save(true);
+  if (window_.SaveEnabled() && messages_.Show(texts::ConfirmSave(state_.FileName)) == ButtonYes &&
+      Save(true) == SaveResult::Failed) {
+    // The file stays open with the edits: closing now would throw them away.
+    window_.SetStatusText(1, "Editing character: " + state_.CharacterName());
+    return false;
+  }
   window_.HidePages();
   state_.ReleaseTables();
   ReleaseFile();
   window_.SetNoFileState();
   window_.SetStatusText(1, "");
+  return true;
 }
 
 void Lifecycle::ReleaseFile() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "savefile/file_system.h"
+#include "savefile/journal.h"
 #include "savefile/messages.h"
 #include "savefile/state.h"
 
@@ -61,61 +63,100 @@ class NullWindowSteps : public WindowSteps {
 inline constexpr int kBackgroundAndTimePage = 1;
 
 // Opens path for reading and writing without sharing; on failure shows the open-failure message.
-bool OpenFileReadWrite(SavefileState& state, const std::string& path, MessageSink& messages);
+bool OpenFileReadWrite(SavefileState& state, const std::string& path, MessageSink& messages,
+                       FileSystem& files = SystemFileSystem());
 // Compares the 3-byte signature; on failure shows the version message.
 bool CheckVersion(SavefileState& state, MessageSink& messages);
 // Reads the name, the ten blocks and the four tables, in order, with status texts and messages.
 void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages);
-// Writes every loaded block and table in order, then syncs. Blocks are written whole; a table
-// writes only the bytes in which it differs from its copy as read (SavefileState), and after a
-// save that fully succeeded each copy becomes its table's bytes and the image of the owned bytes
-// follows the writes. False when any seek, write or sync failed; everything that could be written
-// was written, the copies are kept as they were, and the image is read from the file again.
+// Writes every loaded block and table in order (the writes PlanSave works out), then syncs.
+// After a save that fully succeeded each table's copy as read becomes its bytes and the image of
+// the owned bytes follows the writes. When a write or the sync fails, the bytes before the save
+// are written back, the copies and the image stay as they were, and the result is false; false
+// too when the file no longer holds every part.
 bool WriteAll(SavefileState& state);
+
+// How a save ended.
+enum class SaveResult {
+  Saved,
+  Declined,  // the player answered No to a question of the save: nothing was written
+  Failed,    // the save could not be made; its error box was shown
+};
 
 class EditSession;
 
 class Lifecycle {
  public:
   // With an edit model, a load and a save run its display step (after the load and after the
-  // writes) and a save its collect step (after the window's own, before the writes).
-  Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages, EditSession* model = nullptr);
+  // writes) and a save its collect step (after the window's own, before the writes). Every file
+  // operation goes through `files` (the system's unless a test gives its own).
+  Lifecycle(SavefileState& state, WindowSteps& window, MessageSink& messages, EditSession* model = nullptr,
+            FileSystem& files = SystemFileSystem());
   // HidePages, SetNoFileState, OpenFromCommandLine, LoadFile when a file is open.
   // `arguments` are the command-line arguments after the program's own name.
   void FormCreate(const std::vector<std::string>& arguments);
-  // CloseFile when a file is open.
-  void FormClose();
+  // CloseFile when a file is open; false when the file stays open (the window then stays too).
+  bool FormClose();
   void OpenFromCommandLine(const std::vector<std::string>& arguments);
   void OpenWithDialog();
   void MenuItemOpenClick();  // OpenWithDialog, then LoadFile when a file is open
+  // LoadFile; when a journal of a save of an earlier file at this path was dropped, status panel
+  // 2 says so afterwards.
   void LoadFile();
-  // Reports a failed write with the save-failure message. When the path no longer leads to the
-  // file held (another program replaced or removed it), nothing is written and the same message
-  // is shown. Before it writes, the save compares the owned bytes with the file and asks before
-  // it overwrites another program's writes; before the first write after a load, and before a
-  // write that overwrites another program's, it backs the file up, and asks before it writes
-  // without a backup. No to either question writes nothing and keeps the edits in memory.
+  // Looks for the journal of a save of the file just opened that did not finish, and puts the
+  // file back as it was before that save (journal.h); shows what it found. Runs after the open,
+  // before the version check; Reload runs it again.
+  void RecoverUnfinishedSave();
+  Recovery LastRecovery() const { return lastRecovery_; }
+  // Saves the edits. Before it writes, the save compares the owned bytes with the file and asks
+  // before it overwrites another program's writes; before the first write after a load, and
+  // before a write that overwrites another program's, it backs the file up, and asks before it
+  // writes without a backup. Right before it writes, it compares the owned bytes again (new
+  // changes: it asks again), checks that the path still leads to the file held, works out its
+  // writes, reserves their room on the disk and writes the journal (asking before it saves
+  // without one). Then it writes, syncs, checks the path again, and removes the journal. A write
+  // that fails, or a file replaced or removed meanwhile, puts the bytes before the save back and
+  // is reported with the save-failure message. No to any question writes nothing; the edits
+  // always stay in memory.
   void SaveFile();
   void Reload();  // keeps the active page
+  // What the last save did: whether it wrote the file and, when not, why.
+  struct SaveReport {
+    SaveResult Result = SaveResult::Declined;
+    std::string Reason;  // the system's reason, or the question declined
+  };
+  const SaveReport& LastSave() const { return lastSave_; }
   // Whether saves back the file up first (true unless told otherwise): a command told to save
   // without a backup makes none and asks nothing about it.
   void SetMakeBackups(bool make) { makeBackups_ = make; }
   // The backup the last save made; empty when it made none.
   const std::string& LastBackup() const { return lastBackup_; }
-  void CloseFile();  // Yes to the question saves; No to a question of that save closes without saving
+  // Yes to the question saves; No to a question of that save closes without saving. False, with
+  // the file kept open and the edits kept, when that save failed.
+  bool CloseFile();
 
  private:
-  void Save(bool closing);
+  SaveResult Save(bool closing);
+  SaveResult WriteSave(bool closing);
+  SaveResult Fail(std::string reason, texts::FileAfterFailure after = texts::FileAfterFailure::AsBefore);
   // The check for other programs' writes and the backup; false when the player declined to write.
   bool MayWrite(bool closing);
+  // Applies a journal left by an earlier save of this session that could not be put back; false
+  // (the save failed) when it cannot be.
+  bool FinishEarlierSave();
   void ReleaseFile();
   bool backupDue_ = false;
   bool makeBackups_ = true;
+  bool earlierFileDropped_ = false;
   std::string lastBackup_;
+  Recovery lastRecovery_ = Recovery::NoJournal;
+  SaveReport lastSave_;
+  texts::FileAfterFailure failedAfter_ = texts::FileAfterFailure::AsBefore;
   SavefileState& state_;
   WindowSteps& window_;
   MessageSink& messages_;
   EditSession* model_;
+  FileSystem& files_;
 };
 
 }  // namespace tovarin

@@ -109,8 +109,14 @@ Message NotASavefile(const std::string& path) {
   return Make(MessageKind::Error, "The file " + path + " is not an Ulvane 0.9.9 savefile", ButtonCancel);
 }
 
-Message SaveFailed(const std::string& path) {
-  return Make(MessageKind::Error, "I couldn't save the file " + path, ButtonOK);
+Message SaveFailed(const std::string& path, const std::string& reason, FileAfterFailure after) {
+  const char* what = "The file is as it was before this save.";
+  if (after == FileAfterFailure::PutBackAtNextOpen) {
+    what = "The file could not be put back; Tovarin-32 will put it back when it next opens the file.";
+  } else if (after == FileAfterFailure::NotPutBack) {
+    what = "The file could not be put back.";
+  }
+  return Make(MessageKind::Error, JoinLines({"I couldn't save the file " + path, "", reason, "", what}), ButtonOK);
 }
 
 Message ConfirmSave(const std::string& path) {
@@ -177,6 +183,35 @@ Message BackupFailed(const std::string& path, const std::string& reason, bool cl
       "I couldn't make a backup copy of the file " + path + ": " + reason + kCrLf + kCrLf + "Save it without a backup?",
       closing);
 }
+
+Message JournalFailed(const std::string& path, const std::string& reason, bool closing) {
+  return CarefulQuestion(
+      "I couldn't write the journal for " + path + ": " + reason + kCrLf + kCrLf + "Save it without one?", closing);
+}
+
+Message SaveRecovered(const std::string& path) {
+  return Make(MessageKind::Information,
+              JoinLines({"The last save of " + path + " did not finish.", "",
+                         "Tovarin-32 has put the file back as it was before that save."}),
+              ButtonOK);
+}
+
+Message RecoveryRefused(const std::string& path) {
+  return Make(
+      MessageKind::Warning,
+      JoinLines({"The last save of " + path + " did not finish, and another program has written the file since.", "",
+                 "Tovarin-32 left it as it is."}),
+      ButtonOK);
+}
+
+Message RecoveryFailed(const std::string& path, const std::string& reason) {
+  return Make(MessageKind::Warning,
+              JoinLines({"The last save of " + path + " did not finish, and I couldn't put the file back: " + reason,
+                         "", "Tovarin-32 will try again when it next opens the file."}),
+              ButtonOK);
+}
+
+Message UnfinishedSaveNotPutBack() { return Make(MessageKind::Warning, kUnfinishedSaveNotPutBack, ButtonOK); }
 
 }  // namespace texts
 }  // namespace tovarin

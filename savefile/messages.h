@@ -68,19 +68,45 @@ namespace texts {
 Message OpenFailed(const std::string& path);    // Error, "I couldn't open the file " + path, Abort
 Message ReadOnlyFile(const std::string& path);  // Warning, "The file " + path + " is read-only.", OK
 Message NotASavefile(const std::string& path);  // Error, version message, Cancel
-Message SaveFailed(const std::string& path);    // Error, "I couldn't save the file " + path, OK
-Message ConfirmSave(const std::string& path);   // Confirmation, "Do you want to save the file " + path, Yes|No
-Message PartNotLoaded();                        // Warning, the summary warning, OK
-Message SkillsNotFound();                       // Warning, OK
-Message WeaponSkillsNotFound();                 // Warning, OK
-Message SpellsNotFound();                       // Warning, OK
-Message EquipmentTooFewTurns();                 // Warning, OK
-Message EquipmentNotFound();                    // Warning, OK
-Message EquipmentTooBig();                      // Warning, OK
+// Error, OK: "I couldn't save the file FILE", the reason, and what became of the file.
+enum class FileAfterFailure {
+  AsBefore,           // the file is as it was before the save
+  PutBackAtNextOpen,  // the journal stays: the next open puts it back
+  NotPutBack,         // saved without a journal: nothing can put it back
+};
+Message SaveFailed(const std::string& path, const std::string& reason, FileAfterFailure after);
+Message ConfirmSave(const std::string& path);  // Confirmation, "Do you want to save the file " + path, Yes|No
+Message PartNotLoaded();                       // Warning, the summary warning, OK
+Message SkillsNotFound();                      // Warning, OK
+Message WeaponSkillsNotFound();                // Warning, OK
+Message SpellsNotFound();                      // Warning, OK
+Message EquipmentTooFewTurns();                // Warning, OK
+Message EquipmentNotFound();                   // Warning, OK
+Message EquipmentTooBig();                     // Warning, OK
 // Warning, Yes|No, Enter and Escape both No. `closing`: asked on the way to closing the file,
 // where No closes it without saving, and the text says so.
 Message ChangedByAnotherProgram(const std::string& path, bool closing);
 Message BackupFailed(const std::string& path, const std::string& reason, bool closing);
+// Warning, Yes|No, Enter and Escape both No: the save journal could not be written.
+Message JournalFailed(const std::string& path, const std::string& reason, bool closing);
+// At open: the last save did not finish and was put back (Information), could not be put back
+// because another program wrote the file since (Warning), or could not be written back (Warning).
+Message SaveRecovered(const std::string& path);
+Message RecoveryRefused(const std::string& path);
+Message RecoveryFailed(const std::string& path, const std::string& reason);
+// Warning, OK: what a program that only reads says of a file whose last save did not finish.
+Message UnfinishedSaveNotPutBack();
+
+// Reasons and notes.
+inline constexpr char kFileReplacedDuringSave[] =
+    "The file was replaced or removed by another program while it was being saved.";
+inline constexpr char kFileCutShort[] =
+    "The file is shorter than when it was loaded: another program has cut it short.";
+inline constexpr char kWrittenSinceUnfinishedSave[] =
+    "The last save of this file did not finish, and another program has written the file since.";
+inline constexpr char kEarlierFileSaveDropped[] = "An unfinished save of an earlier file at this path was dropped.";
+inline constexpr char kUnfinishedSaveNotPutBack[] =
+    "The last save of this file did not finish; open it in the editor or with tovarin-edit to put it back.";
 }  // namespace texts
 
 }  // namespace tovarin

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -282,6 +282,7 @@ TEST(EditCommandTest, DryRunPrintsTheSameSummaryAndWritesNothing) {
   ASSERT_EQ(r.exitCode, edit::kExitOk) << r.err;
   Json realSummary = Json::parse(r.out);
   EXPECT_TRUE(realSummary["written"].get<bool>());
+  EXPECT_FALSE(drySummary.contains("interrupted_save"));
   for (const char* key : {"path", "written", "backup"}) {
     drySummary.erase(key);
     realSummary.erase(key);
@@ -326,13 +327,11 @@ TEST(EditCommandTest, TheFileAsItWasIsBackedUpBeforeTheSave) {
 TEST(EditCommandTest, ABackupThatCannotBeMadeWritesNothingUnlessToldToSaveWithout) {
   const std::vector<std::uint8_t> original = test::TypicalSavefile().Build();
   TempFile file(original);
-  // The backup folder would lie inside a file, so it cannot be made, whoever runs the test.
-  TempFile notAFolder(std::vector<std::uint8_t>(1, 0));
-  const auto [refused, without] = [&] {
-    const test::ScopedVariable dataHome("XDG_DATA_HOME", notAFolder.Path());
-    RunResult first = RunEdit({file.Path(), "Stats.Level=9"});
-    return std::pair(std::move(first), RunEdit({"--no-backup", file.Path(), "Stats.Level=9"}));
-  }();
+  // A file stands where the backup folder should be, so it cannot be made, whoever runs the test.
+  std::filesystem::create_directories(std::filesystem::path(BackupFolder()).parent_path());
+  std::ofstream(BackupFolder()) << "in the way";
+  const RunResult refused = RunEdit({file.Path(), "Stats.Level=9"});
+  const RunResult without = RunEdit({"--no-backup", file.Path(), "Stats.Level=9"});
   EXPECT_EQ(refused.exitCode, edit::kExitFailed);
   EXPECT_NE(refused.err.find("backup"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("nothing was written"), std::string::npos) << refused.err;
@@ -356,7 +355,7 @@ TEST(EditCommandTest, UsageListAndHelp) {
     int exitCode;
   };
   const Case cases[] = {
-      {{}, edit::kExitUsage},      {{"file.svg"}, edit::kExitUsage}, {{"--bogus", "f", "a=1"}, edit::kExitUsage},
+      {{}, edit::kExitUsage},      {{"missing.svg"}, edit::kExitFailed}, {{"--bogus", "f", "a=1"}, edit::kExitUsage},
       {{"--help"}, edit::kExitOk}, {{"--list"}, edit::kExitOk},
   };
   for (const Case& c : cases) EXPECT_EQ(RunEdit(c.arguments).exitCode, c.exitCode);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "savefile/backups.h"
+#include "savefile/file_system.h"
+#include "savefile/journal.h"
+#include "savefile/le.h"
 #include "savefile/messages.h"
 #include "tests/testing/command_run.h"
 #include "tests/testing/temp_file.h"
@@ -350,6 +353,51 @@ TEST(InspectTest, BackupsOfASavefileNameNewestFirst) {
     EXPECT_EQ(time[19], '.');
     EXPECT_TRUE(time[23] == '+' || time[23] == '-') << time;
     EXPECT_EQ(time[26], ':');
+  }
+}
+
+// A savefile whose last save did not finish (its journal is there, naming it): the inspector
+// describes the file as it is and says so, and never puts it back or removes the journal; a
+// journal of another file that stood at the path is not this file's.
+TEST(InspectTest, ASaveThatDidNotFinishIsReportedNotPutBack) {
+  const std::vector<std::uint8_t> before = test::TypicalSavefile().Build();
+  std::vector<std::uint8_t> torn = before;
+  PutI32(torn.data() + 14816, 20);  // the save wrote the level, then was cut
+  TempFile file(torn);
+  FileSystem& files = SystemFileSystem();
+  const std::string canonical = files.CanonicalPath(file.Path());
+  const std::string journal = JournalPath(JournalFolder(), canonical);
+  auto identityOf = [&] { return *files.OpenReadOnly(file.Path())->Identity(); };
+  const std::vector<SaveWrite> writes = {
+      {14816, std::vector<std::uint8_t>(before.begin() + 14816, before.begin() + 14820), {20, 0, 0, 0}}};
+
+  for (const bool thisFile : {true, false}) {
+    SCOPED_TRACE(thisFile ? "this file's journal" : "an earlier file's journal");
+    FileIdentity identity = identityOf();
+    if (!thisFile) ++identity.Inode;
+    (void)files.Remove(journal);
+    ASSERT_FALSE(WriteJournal(files, journal, Journal{canonical, identity, writes}));
+
+    const RunResult plain = RunInspect({file.Path()});
+    EXPECT_EQ(plain.exitCode, inspect::kExitOk);
+    const Json doc = Document(plain);
+    EXPECT_EQ(doc.contains("interrupted_save"), thisFile);
+    EXPECT_EQ(doc["blocks"]["Stats"]["Level"], 20) << "described as it is";
+    const RunResult diff = RunInspect({"--diff", file.Path(), file.Path()});
+    EXPECT_EQ(Document(diff), Json::object());
+    const RunResult backups = RunInspect({"--backups", file.Path()});
+    for (const RunResult* r : {&diff, &backups}) {
+      EXPECT_EQ(r->err.find(texts::kUnfinishedSaveNotPutBack) != std::string::npos, thisFile) << r->err;
+    }
+    if (thisFile) {
+      EXPECT_TRUE(doc["interrupted_save"].get<bool>());
+      EXPECT_EQ(doc["messages"][0], MessageJson(texts::UnfinishedSaveNotPutBack(), "warning"));
+    } else {
+      EXPECT_EQ(doc["messages"], Json::array());
+    }
+    EXPECT_EQ(file.Read(), torn);
+    std::vector<std::uint8_t> kept;
+    EXPECT_TRUE(ReadWholeFile(files, journal, 1 << 20, kept)) << "the journal stays";
   }
 }
 

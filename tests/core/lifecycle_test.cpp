@@ -68,7 +68,10 @@ class FaultyDevice : public MemoryDevice {
   using MemoryDevice::MemoryDevice;
   std::int64_t Seek(std::int64_t offset) override {
     position_ = offset;
-    if (FailSeekAt.count(offset)) return offset - 1;
+    if (FailSeekAt.count(offset)) {
+      if (!FaultsLast) FailSeekAt.erase(offset);
+      return offset - 1;
+    }
     return MemoryDevice::Seek(offset);
   }
   std::int64_t Read(void* buffer, std::int64_t n) override {
@@ -77,7 +80,10 @@ class FaultyDevice : public MemoryDevice {
   }
   // Writes until the budget is spent, then fails. Logs each write that lands (offset, length).
   std::int64_t Write(const void* buffer, std::int64_t n) override {
-    if (WriteBudget <= 0) return -1;
+    if (WriteBudget <= 0) {
+      if (!FaultsLast) WriteBudget = std::int64_t{1} << 40;
+      return -1;
+    }
     const std::int64_t allowed = std::min(n, WriteBudget);
     const std::int64_t written = MemoryDevice::Write(buffer, allowed);
     WriteBudget -= written;
@@ -85,7 +91,13 @@ class FaultyDevice : public MemoryDevice {
     position_ += written;
     return written;
   }
-  bool Sync() override { return SyncWorks; }
+  bool Sync() override {
+    const bool works = SyncWorks;
+    if (!FaultsLast) SyncWorks = true;
+    return works;
+  }
+  // False: each fault strikes once, and the device works again after it.
+  bool FaultsLast = true;
   std::set<std::int64_t> FailSeekAt;
   std::int64_t ThrowOnReadAt = -1;
   std::int64_t WriteBudget = std::int64_t{1} << 40;
@@ -500,48 +512,60 @@ TEST(Lifecycle, TheBytesSpellsShareWithSkillsHoldTheSkillsTablesCopy) {
   }
 }
 
-TEST(Lifecycle, FailedWritesAreReportedAndEverythingElseIsStillWritten) {
+// A write or sync that fails stops the save, and the bytes before the save go back; when even
+// that fails, the box says so. The edits stay for another try.
+TEST(Lifecycle, AFailedWritePutsTheFileBack) {
   struct Case {
     const char* what;
     std::function<void(FaultyDevice&)> fault;
+    bool beforeAnyWrite;  // the save finds it while it reads what it will replace
   };
   const Case cases[] = {
-      {"device fails after 100 bytes", [](FaultyDevice& d) { d.WriteBudget = 100; }},
+      {"device fails after 100 bytes", [](FaultyDevice& d) { d.WriteBudget = 100; }, false},
       // The Skills table writes only its changed byte, slot 0's value.
       {"seek to the Skills table's changed byte fails",
-       [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills + 16); }},
-      {"sync fails", [](FaultyDevice& d) { d.SyncWorks = false; }},
+       [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills + 16); }, true},
+      {"sync fails", [](FaultyDevice& d) { d.SyncWorks = false; }, false},
   };
-  for (std::size_t index = 0; index < std::size(cases); ++index) {
-    const Case& c = cases[index];
-    Session s;
-    FaultyDevice& device = LoadDevice(s, TypicalSavefile().Build());
-    ASSERT_TRUE(s.messages.Messages.empty());
-    s.state.Stats.Level = 33;
-    s.state.Exploration.CheatDeathCount = 44;
-    s.state.SkillsTable[16] = 99;
-    c.fault(device);
-    s.lifecycle.SaveFile();
-    EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file memory.svg"}) << c.what;
-    EXPECT_EQ(s.messages.Messages[0].Kind, MessageKind::Error);
-    // The edits stay in memory for another try.
-    EXPECT_EQ(s.state.Stats.Level, 33) << c.what;
-    EXPECT_TRUE(s.state.IsOpen());
-    EXPECT_EQ(device.Bytes().size(), static_cast<std::size_t>(typical::kSize));
-    if (index != 0) {
-      // Everything that could be written was written, the last block included.
-      EXPECT_EQ(GetI32(device.Bytes().data() + 14816), 33) << c.what;
-      EXPECT_EQ(GetI32(device.Bytes().data() + 14728), 44) << c.what;
+  const auto original = TypicalSavefile().Build();
+  for (const bool lasting : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (lasting ? ", and goes on failing" : ", once"));
+      Session s;
+      FaultyDevice& device = LoadDevice(s, original);
+      ASSERT_TRUE(s.messages.Messages.empty());
+      s.state.Stats.Level = 33;
+      s.state.Exploration.CheatDeathCount = 44;
+      s.state.SkillsTable[16] = 99;
+      c.fault(device);
+      device.FaultsLast = lasting;
+      s.lifecycle.SaveFile();
+      // A device that is no file keeps no journal: what cannot be put back stays as it is.
+      EXPECT_EQ(s.Texts(), std::vector<std::string>{texts::SaveFailed("memory.svg", "Input/output error",
+                                                                      lasting && !c.beforeAnyWrite
+                                                                          ? texts::FileAfterFailure::NotPutBack
+                                                                          : texts::FileAfterFailure::AsBefore)
+                                                        .Text});
+      EXPECT_EQ(s.messages.Messages[0].Kind, MessageKind::Error);
+      EXPECT_EQ(s.lifecycle.LastSave().Result, SaveResult::Failed);
+      if (!lasting || c.beforeAnyWrite) {
+        EXPECT_EQ(device.Bytes(), original);
+      }
+      // The edits stay in memory for another try.
+      EXPECT_EQ(s.state.Stats.Level, 33);
+      EXPECT_TRUE(s.state.IsOpen());
+      EXPECT_EQ(device.Bytes().size(), static_cast<std::size_t>(typical::kSize));
+      // Once the cause is mended, saving again writes every edit, the table's included.
+      device.WriteBudget = std::int64_t{1} << 40;
+      device.FailSeekAt.clear();
+      device.SyncWorks = true;
+      s.messages.Messages.clear();
+      s.lifecycle.SaveFile();
+      EXPECT_TRUE(s.messages.Messages.empty());
+      EXPECT_EQ(GetI32(device.Bytes().data() + 14816), 33);
+      EXPECT_EQ(GetI32(device.Bytes().data() + 14728), 44);
+      EXPECT_EQ(device.Bytes()[typical::kSkills + 16], 99);
     }
-    // Once the cause is mended, saving again writes every edit, the table's included.
-    device.WriteBudget = std::int64_t{1} << 40;
-    device.FailSeekAt.clear();
-    device.SyncWorks = true;
-    s.messages.Messages.clear();
-    s.lifecycle.SaveFile();
-    EXPECT_TRUE(s.messages.Messages.empty()) << c.what;
-    EXPECT_EQ(GetI32(device.Bytes().data() + 14816), 33) << c.what;
-    EXPECT_EQ(device.Bytes()[typical::kSkills + 16], 99) << c.what;
   }
   SavefileState none;
   EXPECT_FALSE(WriteAll(none));
@@ -553,16 +577,18 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
   s.lifecycle.FormCreate({file.Path()});
   ASSERT_TRUE(s.state.IsOpen());
 
-  // Shortened below the Skills table: the save asks first; told to go on, the blocks before the
-  // cut are saved, nothing grows.
+  // Shortened below the Skills table: the save asks first; told to go on, it cannot save the
+  // parts the file no longer holds, so it writes nothing, and nothing grows.
   ASSERT_EQ(::truncate(file.Path().c_str(), 40000), 0);
+  const auto shortened = file.Read();
   s.state.Stats.HP = 1234;
   s.messages.Answer = ButtonYes;
   s.lifecycle.SaveFile();
-  EXPECT_EQ(s.Texts(), (std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text,
-                                                 "I couldn't save the file " + file.Path()}));
-  EXPECT_EQ(std::filesystem::file_size(file.Path()), 40000u);
-  EXPECT_EQ(GetI32(file.Read().data() + 14736), 1234);
+  EXPECT_EQ(s.Texts(),
+            (std::vector<std::string>{
+                texts::ChangedByAnotherProgram(file.Path(), false).Text,
+                texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text}));
+  EXPECT_EQ(file.Read(), shortened);
 
   // A reload finds what is left.
   s.messages.Messages.clear();
@@ -581,15 +607,25 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
   s.window.Steps.clear();
   s.state.Stats.HP = 4321;
   s.lifecycle.SaveFile();
-  EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file " + file.Path()});
+  EXPECT_EQ(
+      s.Texts(),
+      std::vector<std::string>{
+          texts::SaveFailed(file.Path(), texts::kFileReplacedDuringSave, texts::FileAfterFailure::AsBefore).Text});
   EXPECT_EQ(s.window.Steps,
             (std::vector<std::string>{"Busy", "HidePages", "CollectAll", "DisplayAll",
                                       "SetActivePage " + std::to_string(s.window.ActivePage()), "ShowPages", "Idle"}));
   EXPECT_EQ(s.state.Stats.HP, 4321);
   s.lifecycle.Reload();
   EXPECT_TRUE(s.state.StatsLoaded);
-  EXPECT_EQ(s.state.Stats.HP, 1234);
-  s.lifecycle.FormClose();
+  EXPECT_EQ(s.state.Stats.HP, GetI32(shortened.data() + 14736));
+  // Close answered Yes cannot save either: the file stays open with the edit. No closes it.
+  s.state.Stats.HP = 4321;
+  s.messages.Answer = ButtonYes;
+  EXPECT_FALSE(s.lifecycle.FormClose());
+  EXPECT_TRUE(s.state.IsOpen());
+  EXPECT_EQ(s.state.Stats.HP, 4321);
+  s.messages.Answer = ButtonNo;
+  EXPECT_TRUE(s.lifecycle.FormClose());
   EXPECT_FALSE(s.state.IsOpen());
 }
 

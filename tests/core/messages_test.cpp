@@ -26,7 +26,25 @@ TEST(Messages, TextsKindsAndButtons) {
        "I couldn't open the file C:\\games\\a b.svg", ButtonAbort},
       {texts::NotASavefile("x.svg"), MessageKind::Error, "Error", "The file x.svg is not an Ulvane 0.9.9 savefile",
        ButtonCancel},
-      {texts::SaveFailed("x.svg"), MessageKind::Error, "Error", "I couldn't save the file x.svg", ButtonOK},
+      {texts::SaveFailed("x.svg", "No space left on device", texts::FileAfterFailure::AsBefore), MessageKind::Error,
+       "Error",
+       "I couldn't save the file x.svg\r\n\r\nNo space left on device\r\n\r\nThe file is as it was before this save.",
+       ButtonOK},
+      {texts::SaveFailed("x.svg", "Input/output error", texts::FileAfterFailure::PutBackAtNextOpen), MessageKind::Error,
+       "Error",
+       "I couldn't save the file x.svg\r\n\r\nInput/output error\r\n\r\nThe file could not be put back; Tovarin-32 "
+       "will put it back when it next opens the file.",
+       ButtonOK},
+      {texts::SaveRecovered("x.svg"), MessageKind::Information, "Information",
+       "The last save of x.svg did not finish.\r\n\r\nTovarin-32 has put the file back as it was before that save.",
+       ButtonOK},
+      {texts::RecoveryRefused("x.svg"), MessageKind::Warning, "Warning",
+       "The last save of x.svg did not finish, and another program has written the file since.\r\n\r\nTovarin-32 "
+       "left it as it is.",
+       ButtonOK},
+      {texts::JournalFailed("x.svg", "No space left on device", false), MessageKind::Warning, "Warning",
+       "I couldn't write the journal for x.svg: No space left on device\r\n\r\nSave it without one?",
+       ButtonYes | ButtonNo},
       {texts::ConfirmSave("x.svg"), MessageKind::Confirmation, "Confirm", "Do you want to save the file x.svg",
        ButtonYes | ButtonNo},
       {texts::PartNotLoaded(), MessageKind::Warning, "Warning",
@@ -85,6 +103,9 @@ TEST(Messages, ButtonsAnswerLikeTheDesktop) {
   EXPECT_EQ(DefaultButton(careful), ButtonNo);
   careful.Default = ButtonCancel;  // not offered: the usual one
   EXPECT_EQ(DefaultButton(careful), ButtonYes);
+  // Saving without a journal is never the answer Enter gives.
+  EXPECT_EQ(DefaultButton(texts::JournalFailed("a", "r", true)), ButtonNo);
+  EXPECT_EQ(EscapeButton(texts::JournalFailed("a", "r", true).Buttons), ButtonNo);
 
   MessageRecorder recorder;
   EXPECT_EQ(recorder.Show(texts::ConfirmSave("a")), ButtonNo);

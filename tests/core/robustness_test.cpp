@@ -407,8 +407,8 @@ TEST(Robustness, SavefileLargerThanTwoGiB) {
 }
 
 // Another program shortens or lengthens the file (through its own descriptor) between the load
-// and the save. The save writes what still fits, never changes the size and says when it could
-// not write everything; the edits stay in memory.
+// and the save. The save never changes the size; when a part no longer fits it writes nothing and
+// says so; the edits stay in memory.
 TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
   const auto original = TypicalSavefile().Build();
   const std::int64_t skillsValue = typical::kSkills + 16;               // slot 0's value
@@ -453,16 +453,21 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
     s.lifecycle.SaveFile();
     s.messages.Answer = ButtonNo;
     std::vector<std::string> expectedTexts = {texts::ChangedByAnotherProgram(file.Path(), false).Text};
-    if (c.failed) expectedTexts.push_back("I couldn't save the file " + file.Path());
+    if (c.failed) {
+      expectedTexts.push_back(
+          texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text);
+    }
     EXPECT_EQ(s.Texts(), expectedTexts);
     EXPECT_EQ(s.state.Stats.HP, 1234);
     EXPECT_EQ(FileSize(file.Path()), c.newSize);
 
-    // Byte for byte: the edits wherever they still fit, the rest as it was.
+    // Byte for byte: the edits when every part still fits, else nothing; the rest as it was.
     std::vector<std::uint8_t> expected = original;
-    PutI32(expected.data() + kHpOffset, 1234);
-    expected[static_cast<std::size_t>(skillsValue)] = 99;
-    PutI32(expected.data() + itemCharge, 42);
+    if (!c.failed) {
+      PutI32(expected.data() + kHpOffset, 1234);
+      expected[static_cast<std::size_t>(skillsValue)] = 99;
+      PutI32(expected.data() + itemCharge, 42);
+    }
     expected.resize(static_cast<std::size_t>(c.newSize), 0x77);
     EXPECT_EQ(file.Read(), expected);
 
@@ -497,14 +502,16 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
     const char* what;
     std::int64_t trigger, newSize;
     bool skills, weaponSkills, spells, equipment;
+    bool saved;
   };
   const Case cases[] = {
       // The Skills table was located and is cut before its read; the Weapon Skills search then
       // finds nothing.
-      {"cut inside the Skills table", typical::kSkills, typical::kSkills + 100, false, false, true, false},
+      {"cut inside the Skills table", typical::kSkills, typical::kSkills + 100, false, false, true, false, true},
       // The Equipment table was located and counted, the other tables read; it is cut before its
-      // read, and the save can no longer reach the tables beyond the cut.
-      {"cut inside the Equipment table", typical::kEquipment, typical::kEquipment + 1000, true, true, true, false},
+      // read, and the save can no longer reach the tables beyond the cut: it writes nothing.
+      {"cut inside the Equipment table", typical::kEquipment, typical::kEquipment + 1000, true, true, true, false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -526,8 +533,9 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
     s.lifecycle.SaveFile();
     ASSERT_EQ(file.Bytes().size(), static_cast<std::size_t>(c.newSize));
     std::vector<std::uint8_t> expected(original.begin(), original.begin() + c.newSize);
-    PutI32(expected.data() + kHpOffset, 555);
+    if (c.saved) PutI32(expected.data() + kHpOffset, 555);
     EXPECT_EQ(file.Bytes(), expected);
+    EXPECT_EQ(s.lifecycle.LastSave().Result, c.saved ? SaveResult::Saved : SaveResult::Failed);
   }
 }
 
@@ -580,8 +588,8 @@ TEST(Robustness, EditsOfTablesThatOverlapEachOtherAreSaved) {
 
 // Another program (the game saving again) writes a new file and renames it over the path while
 // the editor holds the old one. A save there would go into the old file, which no path leads to
-// any more: instead it says "I couldn't save the file ...", leaves the new file alone and keeps
-// the edits in memory.
+// any more: instead it says "I couldn't save the file ..." with the reason, leaves the new file
+// alone and keeps the edits in memory.
 TEST(Robustness, SaveIntoAFileReplacedByAnotherProgramIsReported) {
   const auto original = TypicalSavefile().Build();
   TempFile file(original);
@@ -601,7 +609,10 @@ TEST(Robustness, SaveIntoAFileReplacedByAnotherProgramIsReported) {
 
   s.state.Stats.HP = 999;
   s.lifecycle.SaveFile();
-  EXPECT_EQ(s.Texts(), std::vector<std::string>{"I couldn't save the file " + file.Path()});
+  EXPECT_EQ(
+      s.Texts(),
+      std::vector<std::string>{
+          texts::SaveFailed(file.Path(), texts::kFileReplacedDuringSave, texts::FileAfterFailure::AsBefore).Text});
   EXPECT_EQ(file.Read(), newer);
   EXPECT_EQ(s.state.Stats.HP, 999);
 }

@@ -255,8 +255,9 @@ TEST(SaveGuard, ASaveThatChangedSharedBytesIsNotTakenForAnotherProgram) {
 
 TEST(SaveGuard, ABackupThatCannotBeMadeIsAskedAbout) {
   const auto original = TypicalSavefile().Build();
-  // Where the program's data folder should be there is a file.
-  std::ofstream(fs::path(test::FreshHomeFolders::Current()) / ".local/share/tovarin32") << "in the way";
+  // Where the backup folder should be there is a file.
+  fs::create_directories(fs::path(BackupFolder()).parent_path());
+  std::ofstream(BackupFolder()) << "in the way";
   TempFile file(original);
   const std::string question =
       "I couldn't make a backup copy of the file " + file.Path() + ": Not a directory\r\n\r\nSave it without a backup?";
@@ -315,24 +316,27 @@ TEST(SaveGuard, OnTheWayToClosingNoClosesWithoutSaving) {
   }
 }
 
-// A save that failed part-way leaves the file as it got it: the next save compares with that, not
-// with the file before the failed save.
+// A save that failed leaves the file as it got it, and the player's answer stands: the next save
+// compares with that file, not with the file before the failed save, so it does not ask again.
 TEST(SaveGuard, AfterAFailedSaveTheNextSaveDoesNotAsk) {
   const auto original = TypicalSavefile().Build();
   TempFile file(original);
   Session s(file.Path());
   ASSERT_EQ(::truncate(file.Path().c_str(), 40000), 0);
+  const auto shortened = file.Read();
   s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
   s.messages.Answers = {ButtonYes};
   s.lifecycle.SaveFile();
-  EXPECT_EQ(s.messages.Texts(), (std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text,
-                                                          texts::SaveFailed(file.Path()).Text}));
-  EXPECT_EQ(GetI32(file.Read().data() + kLevel), 12);
+  const std::string failed =
+      texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text;
+  EXPECT_EQ(s.messages.Texts(),
+            (std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text, failed}));
+  EXPECT_EQ(file.Read(), shortened);
   s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.messages.Messages.size(), 3u);
-  EXPECT_EQ(s.messages.Messages.back().Text, texts::SaveFailed(file.Path()).Text);
-  EXPECT_EQ(GetI32(file.Read().data() + kLevel), 13);
+  EXPECT_EQ(s.messages.Messages.back().Text, failed);
+  EXPECT_EQ(file.Read(), shortened);
 }
 
 }  // namespace

@@ -281,7 +281,8 @@ TEST_F(ScreenReaders, BoxesAndDialogsAreReadOut) {
     }
   };
 
-  std::unique_ptr<QMessageBox> box(ui::CreateMessageBox(texts::SaveFailed("x.svg"), &window));
+  std::unique_ptr<QMessageBox> box(ui::CreateMessageBox(
+      texts::SaveFailed("x.svg", "No space left on device", texts::FileAfterFailure::AsBefore), &window));
   box->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
   QAccessibleInterface* message = QAccessible::queryAccessibleInterface(box.get());

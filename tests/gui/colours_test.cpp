@@ -96,7 +96,9 @@ TEST_P(Colours, MenusBoxesAndDialogs) {
     menu->hide();
   }
 
-  for (const Message& message : {texts::SaveFailed("x.svg"), texts::ChangedByAnotherProgram("x.svg", true)}) {
+  for (const Message& message :
+       {texts::SaveFailed("x.svg", "No space left on device", texts::FileAfterFailure::AsBefore),
+        texts::ChangedByAnotherProgram("x.svg", true)}) {
     std::unique_ptr<QMessageBox> box(ui::CreateMessageBox(message, &window));
     box->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));

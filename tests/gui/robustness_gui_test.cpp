@@ -104,17 +104,19 @@ TEST(RobustnessGui, SaveAfterAnotherProgramCutTheFileShort) {
   EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 7);
   EXPECT_EQ(h.Find<SpinEdit>("SpinEditLevel")->text(), "9");
 
-  // Yes writes what fits.
+  // Yes cannot save the parts the file no longer holds: nothing is written, and the box says why.
+  const std::string cutShort =
+      texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text;
   h.Messages().Messages.clear();
   h.Messages().Answer = ButtonYes;
   h.Save();
   ASSERT_EQ(h.Messages().Messages.size(), 2u);
   EXPECT_EQ(h.Messages().Messages[0].Text, texts::ChangedByAnotherProgram(file.Path(), false).Text);
-  EXPECT_EQ(h.Messages().Messages[1].Text, "I couldn't save the file " + file.Path());
+  EXPECT_EQ(h.Messages().Messages[1].Text, cutShort);
   EXPECT_EQ(h.Messages().Messages[1].Kind, MessageKind::Error);
-  // What fits was written; the file did not grow back.
+  // Nothing was written; the file did not grow back.
   EXPECT_EQ(std::filesystem::file_size(file.Path()), 40000u);
-  EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 9);
+  EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 7);
 
   // The window keeps its data and its commands.
   EXPECT_TRUE(Loaded(h));
@@ -123,8 +125,8 @@ TEST(RobustnessGui, SaveAfterAnotherProgramCutTheFileShort) {
   h.Messages().Messages.clear();
   h.TypeInto(h.Find<SpinEdit>("SpinEditLevel"), "10");
   h.Save();
-  EXPECT_EQ(Texts(h), std::vector<std::string>{"I couldn't save the file " + file.Path()});
-  EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 10);
+  EXPECT_EQ(Texts(h), std::vector<std::string>{cutShort});
+  EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 7);
 
   // A reload reads what is left; close lets the file go.
   h.Messages().Messages.clear();

@@ -37,14 +37,17 @@ struct EditorHarness::Impl {
   std::unique_ptr<TFormMain> window;
 };
 
-EditorHarness::EditorHarness(const QStringList& arguments) : EditorHarness(PathsOf(arguments)) {}
+EditorHarness::EditorHarness(const QStringList& arguments, FileSystem* files)
+    : EditorHarness(PathsOf(arguments), files) {}
 
-EditorHarness::EditorHarness(const std::vector<std::string>& arguments) : impl_(std::make_unique<Impl>()) {
+EditorHarness::EditorHarness(const std::vector<std::string>& arguments, FileSystem* files)
+    : impl_(std::make_unique<Impl>()) {
   impl_->recorder.Answer = ButtonNo;
   EditorServices services;
   services.Messages = &impl_->recorder;
   services.RunDialog = [impl = impl_.get()](QDialog& dialog) { impl->dialogs << dialog.objectName(); };
   services.ChooseFile = [impl = impl_.get()] { return impl->openAnswer; };
+  services.Files = files;
   impl_->window = std::make_unique<TFormMain>(arguments, std::move(services));
   impl_->window->show();
   impl_->window->activateWindow();

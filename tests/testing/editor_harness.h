@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "savefile/file_system.h"
 #include "savefile/messages.h"
 #include "tests/testing/saved_bytes.h"
 
@@ -32,9 +33,10 @@ class EditorHarness {
   // Creates the window with `arguments` (the first is the savefile to open), a MessageRecorder
   // for every message box, and modal dialogs recorded instead of shown; shows the window and waits
   // until it is active, so focus events arrive.
-  explicit EditorHarness(const QStringList& arguments = {});
+  // `files`: the file system the window works through (null: the system's).
+  explicit EditorHarness(const QStringList& arguments = {}, FileSystem* files = nullptr);
   // The same with the arguments as bytes, as the program takes them from its command line.
-  explicit EditorHarness(const std::vector<std::string>& arguments);
+  explicit EditorHarness(const std::vector<std::string>& arguments, FileSystem* files = nullptr);
   ~EditorHarness();
 
   TFormMain& Window() const;
