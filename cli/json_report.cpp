@@ -46,8 +46,11 @@ constexpr char kUsage[] =
     "message; opening it in the editor or with tovarin-edit puts it back. --diff and --backups say\n"
     "so on standard error.\n"
     "\n"
-    "--backups lists the backups Tovarin-32 made of savefiles named like SAVEFILE, newest first,\n"
-    "as [{\"path\": ..., \"time\": ..., \"size\": ...}]; [] when there are none. SAVEFILE need not exist.\n"
+    "--backups lists the backups Tovarin-32 made of SAVEFILE (found by its path with every link\n"
+    "resolved; SAVEFILE need not exist), newest first, as [{\"path\": ..., \"sequence\": ...,\n"
+    "\"time\": ..., \"size\": ...}], the time in UTC (\"2026-12-12T14:42:05.317Z\"); [] when there are\n"
+    "none. Backups of the earlier layout, kept by file name alone, follow with \"sequence\": null and\n"
+    "\"legacy\": true: they may be of another folder's file of the same name.\n"
     "\n"
     "Exit status: 0 when FILE (or both files) is a savefile, 1 when one cannot be opened or is not\n"
     "a savefile, 2 on bad usage.\n";
@@ -277,11 +280,11 @@ bool HasInterruptedSave(const std::string& path) {
 
 Json BackupsJson(const std::string& savefilePath) {
   Json list = Json::array();
-  const std::string name = std::filesystem::path(savefilePath).filename().string();
-  if (name.empty()) return list;
-  std::vector<BackupEntry> entries = ListBackups(BackupFolder(), name);
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    list.push_back({{"path", it->Path}, {"time", it->Time}, {"size", it->Size}});
+  for (const BackupEntry& entry : ListBackups(BackupFolder(), savefilePath)) {
+    Json item = {{"path", entry.Path}, {"sequence", nullptr}, {"time", entry.Time}, {"size", entry.Size}};
+    if (entry.Sequence) item["sequence"] = *entry.Sequence;
+    if (entry.Legacy) item["legacy"] = true;
+    list.push_back(std::move(item));
   }
   return list;
 }

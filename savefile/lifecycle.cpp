@@ -379,8 +379,8 @@ bool Lifecycle::MayWrite(bool closing) {
     backupDue_ = true;
   }
   if (backupDue_ && makeBackups_) {
-    const BackupResult backup =
-        MakeBackup(*state_.File, state_.FileName, BackupFolder(), std::chrono::system_clock::now(), files_);
+    const BackupResult backup = MakeBackup(*state_.File, state_.FileName, BackupFolder(),
+                                           clock_ ? clock_() : std::chrono::system_clock::now(), files_);
     if (!backup.Made && messages_.Show(texts::BackupFailed(state_.FileName, backup.Reason, closing)) != ButtonYes) {
       lastSave_.Reason = "no backup could be made: " + backup.Reason;
       return false;

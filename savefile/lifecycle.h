@@ -4,6 +4,8 @@
 // these call are an interface the editor implements; the sequence lives here.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +131,8 @@ class Lifecycle {
   // Whether saves back the file up first (true unless told otherwise): a command told to save
   // without a backup makes none and asks nothing about it.
   void SetMakeBackups(bool make) { makeBackups_ = make; }
+  // The clock that names backups (the system's unless a test gives its own); it never orders them.
+  void SetClock(std::function<std::chrono::system_clock::time_point()> clock) { clock_ = std::move(clock); }
   // The backup the last save made; empty when it made none.
   const std::string& LastBackup() const { return lastBackup_; }
   // Yes to the question saves; No to a question of that save closes without saving. False, with
@@ -149,6 +153,7 @@ class Lifecycle {
   bool makeBackups_ = true;
   bool earlierFileDropped_ = false;
   std::string lastBackup_;
+  std::function<std::chrono::system_clock::time_point()> clock_;
   Recovery lastRecovery_ = Recovery::NoJournal;
   SaveReport lastSave_;
   texts::FileAfterFailure failedAfter_ = texts::FileAfterFailure::AsBefore;

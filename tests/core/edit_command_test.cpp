@@ -310,7 +310,7 @@ TEST(EditCommandTest, TheFileAsItWasIsBackedUpBeforeTheSave) {
   TempFile file(original, "backed-up.svg");
   const RunResult r = RunEdit({file.Path(), "Stats.Level=9"});
   ASSERT_EQ(r.exitCode, edit::kExitOk) << r.err;
-  const std::vector<BackupEntry> backups = ListBackups(BackupFolder(), "backed-up.svg");
+  const std::vector<BackupEntry> backups = ListBackups(BackupFolder(), file.Path());
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(Json::parse(r.out)["backup"], backups[0].Path);
   std::ifstream copy(backups[0].Path, std::ios::binary);
@@ -320,7 +320,7 @@ TEST(EditCommandTest, TheFileAsItWasIsBackedUpBeforeTheSave) {
   const RunResult without = RunEdit({"--no-backup", unguarded.Path(), "Stats.Level=9"});
   ASSERT_EQ(without.exitCode, edit::kExitOk) << without.err;
   EXPECT_EQ(Json::parse(without.out)["backup"], nullptr);
-  EXPECT_TRUE(ListBackups(BackupFolder(), "unguarded.svg").empty());
+  EXPECT_TRUE(ListBackups(BackupFolder(), unguarded.Path()).empty());
   EXPECT_EQ(Int32At(unguarded.Read(), 14816), 9);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -323,37 +324,41 @@ TEST(InspectTest, Usage) {
   }
 }
 
-TEST(InspectTest, BackupsOfASavefileNameNewestFirst) {
+TEST(InspectTest, BackupsOfASavefileNewestFirstThenTheEarlierLayouts) {
   EXPECT_EQ(RunInspect({"--backups", "/games/hero.svg"}).out, "[]\n");
   MemoryDevice hero(std::vector<std::uint8_t>(300, 1));
   MemoryDevice other(std::vector<std::uint8_t>(10, 1));
-  const auto start = std::chrono::system_clock::now();
+  // 2026-12-12T14:42:05.317Z
+  const auto start = std::chrono::system_clock::time_point(std::chrono::milliseconds(1797086525317));
   std::vector<std::string> made;
   for (int k = 0; k < 3; ++k) {
-    made.push_back(MakeBackup(hero, "/saves/hero.svg", BackupFolder(), start + std::chrono::seconds(k)).Path);
+    made.push_back(MakeBackup(hero, "/games/hero.svg", BackupFolder(), start + std::chrono::seconds(k)).Path);
   }
-  MakeBackup(other, "/saves/villain.svg", BackupFolder(), start);
+  // The same name in another folder is another savefile.
+  MakeBackup(other, "/saves/hero.svg", BackupFolder(), start);
+  const std::string legacy = BackupFolder() + "/hero.svg.20250101-120000-001.bak";
+  std::ofstream(legacy) << "old";
 
-  // The folder of the savefile plays no part: backups are grouped by its name.
   const RunResult r = RunInspect({"--backups", "/games/hero.svg"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
   const Json list = Document(r);
   ASSERT_TRUE(list.is_array());
-  ASSERT_EQ(list.size(), 3u);
+  ASSERT_EQ(list.size(), 4u);
   for (std::size_t k = 0; k < 3; ++k) {
     const Json& entry = list[k];
-    EXPECT_EQ(Keys(entry), (std::vector<std::string>{"path", "time", "size"}));
+    EXPECT_EQ(Keys(entry), (std::vector<std::string>{"path", "sequence", "time", "size"}));
     EXPECT_EQ(entry["path"], made[2 - k]);
+    EXPECT_EQ(entry["sequence"], 3 - k);
     EXPECT_EQ(entry["size"], 300);
-    const std::string time = entry["time"];
-    // 2026-12-12T15:04:05.123+01:00
-    ASSERT_EQ(time.size(), 29u) << time;
-    EXPECT_EQ(time[10], 'T');
-    EXPECT_EQ(time[19], '.');
-    EXPECT_TRUE(time[23] == '+' || time[23] == '-') << time;
-    EXPECT_EQ(time[26], ':');
   }
+  EXPECT_EQ(list[2]["time"], "2026-12-12T14:42:05.317Z");
+  EXPECT_EQ(list[0]["time"], "2026-12-12T14:42:07.317Z");
+  EXPECT_EQ(Keys(list[3]), (std::vector<std::string>{"path", "sequence", "time", "size", "legacy"}));
+  EXPECT_EQ(list[3]["path"], legacy);
+  EXPECT_EQ(list[3]["sequence"], nullptr);
+  EXPECT_EQ(list[3]["legacy"], true);
+  EXPECT_EQ(list[3]["size"], 3);
 }
 
 // A savefile whose last save did not finish (its journal is there, naming it): the inspector

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +67,12 @@ struct Session {
   Lifecycle lifecycle{state, window, messages};
 };
 
-std::vector<BackupEntry> Backups() { return ListBackups(BackupFolder(), "character.svg"); }
+// The savefile's backups, oldest first.
+std::vector<BackupEntry> Backups(const std::string& savefile) {
+  std::vector<BackupEntry> backups = ListBackups(BackupFolder(), savefile);
+  std::reverse(backups.begin(), backups.end());
+  return backups;
+}
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,28 +97,28 @@ TEST(SaveGuard, ABackupOfTheFileAsItWasBeforeTheFirstWriteOfEachLoad) {
   TempFile file(original);
   Session s(file.Path());
   ASSERT_TRUE(s.state.IsOpen());
-  EXPECT_TRUE(Backups().empty());  // loading alone writes nothing
+  EXPECT_TRUE(Backups(file.Path()).empty());  // loading alone writes nothing
 
   s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
   EXPECT_EQ(file.Read(), WithLevel(original, 12));
-  ASSERT_EQ(Backups().size(), 1u);
-  EXPECT_EQ(ReadFile(Backups()[0].Path), original);
+  ASSERT_EQ(Backups(file.Path()).size(), 1u);
+  EXPECT_EQ(ReadFile(Backups(file.Path())[0].Path), original);
 
   // The second save after the same load makes none.
   s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
   s.lifecycle.SaveFile();
-  EXPECT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(Backups(file.Path()).size(), 1u);
 
   // After a reload the next save makes one of the file as it is then.
   s.lifecycle.Reload();
   s.window.OnCollect = [&] { s.state.Stats.Level = 14; };
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  ASSERT_EQ(Backups().size(), 2u);
-  EXPECT_EQ(ReadFile(Backups()[1].Path), WithLevel(original, 13));
-  EXPECT_EQ(ReadFile(Backups()[0].Path), original);
+  ASSERT_EQ(Backups(file.Path()).size(), 2u);
+  EXPECT_EQ(ReadFile(Backups(file.Path())[1].Path), WithLevel(original, 13));
+  EXPECT_EQ(ReadFile(Backups(file.Path())[0].Path), original);
 
   // Close answered Yes saves through the same guard.
   s.lifecycle.Reload();
@@ -121,8 +127,8 @@ TEST(SaveGuard, ABackupOfTheFileAsItWasBeforeTheFirstWriteOfEachLoad) {
   s.lifecycle.FormClose();
   EXPECT_EQ(s.messages.Texts(), std::vector<std::string>{texts::ConfirmSave(file.Path()).Text});
   EXPECT_EQ(file.Read(), WithLevel(original, 15));
-  ASSERT_EQ(Backups().size(), 3u);
-  EXPECT_EQ(ReadFile(Backups()[2].Path), WithLevel(original, 14));
+  ASSERT_EQ(Backups(file.Path()).size(), 3u);
+  EXPECT_EQ(ReadFile(Backups(file.Path())[2].Path), WithLevel(original, 14));
 }
 
 struct OtherWrite {
@@ -173,7 +179,7 @@ TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
       if (answer == ButtonNo) {
         // Nothing written, no backup needed, the edit kept in memory for a later save.
         EXPECT_EQ(file.Read(), tampered);
-        EXPECT_TRUE(Backups().empty());
+        EXPECT_TRUE(Backups(file.Path()).empty());
         EXPECT_EQ(s.state.Stats.Level, 12);
         // Asked again next time: the other program's bytes are still there.
         s.lifecycle.SaveFile();
@@ -185,12 +191,12 @@ TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
         auto expected = WithLevel(original, 12);
         expected.resize(tampered.size(), 0);
         EXPECT_EQ(file.Read(), expected);
-        ASSERT_EQ(Backups().size(), 1u);
-        EXPECT_EQ(ReadFile(Backups()[0].Path), tampered);
+        ASSERT_EQ(Backups(file.Path()).size(), 1u);
+        EXPECT_EQ(ReadFile(Backups(file.Path())[0].Path), tampered);
         // The next save asks nothing and makes no backup.
         s.lifecycle.SaveFile();
         EXPECT_EQ(s.messages.Messages.size(), 1u);
-        EXPECT_EQ(Backups().size(), 1u);
+        EXPECT_EQ(Backups(file.Path()).size(), 1u);
       }
     }
   }
@@ -202,15 +208,15 @@ TEST(SaveGuard, AfterTheFirstSaveAnotherProgramsWriteStillAsksAndYesMakesANewBac
   Session s(file.Path());
   s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
   s.lifecycle.SaveFile();
-  ASSERT_EQ(Backups().size(), 1u);
+  ASSERT_EQ(Backups(file.Path()).size(), 1u);
   WriteAsAnotherProgram(file.Path(), kHp, {1, 2, 3, 4});
   const auto tampered = file.Read();
   s.messages.Answers = {ButtonYes};
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.messages.Texts(), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
   EXPECT_EQ(file.Read(), WithLevel(original, 12));
-  ASSERT_EQ(Backups().size(), 2u);
-  EXPECT_EQ(ReadFile(Backups()[1].Path), tampered);
+  ASSERT_EQ(Backups(file.Path()).size(), 2u);
+  EXPECT_EQ(ReadFile(Backups(file.Path())[1].Path), tampered);
 }
 
 TEST(SaveGuard, BytesOutsideEveryOwnedPartAreNotComparedAndSurvive) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QAction>
 
+#include <algorithm>
 #include <fstream>
 
 #include "editor/main_window.h"
@@ -34,7 +35,12 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<BackupEntry> Backups() { return ListBackups(BackupFolder(), "character.svg"); }
+// The savefile's backups, oldest first.
+std::vector<BackupEntry> Backups(const std::string& savefile) {
+  std::vector<BackupEntry> backups = ListBackups(BackupFolder(), savefile);
+  std::reverse(backups.begin(), backups.end());
+  return backups;
+}
 
 void WriteInt32AsAnotherProgram(const std::string& path, std::int64_t offset, std::int32_t value) {
   std::uint8_t bytes[4];
@@ -57,8 +63,8 @@ TEST(SaveGuardGui, ASessionWhileTheGameWritesTheFile) {
   h.Save();
   EXPECT_TRUE(h.Messages().Messages.empty());
   ExpectOnlyChanged(original, file.Read(), {{kLevelOffset, 9}});
-  ASSERT_EQ(Backups().size(), 1u);
-  ExpectSameBytes(ReadFile(Backups()[0].Path), original);
+  ASSERT_EQ(Backups(file.Path()).size(), 1u);
+  ExpectSameBytes(ReadFile(Backups(file.Path())[0].Path), original);
 
   // The game writes the character's HP; the player goes on editing and saves: the question comes,
   // and the reflexive answer (No) writes nothing and keeps the edit in the field.
@@ -69,7 +75,7 @@ TEST(SaveGuardGui, ASessionWhileTheGameWritesTheFile) {
   EXPECT_EQ(Texts(h), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
   ExpectSameBytes(file.Read(), byTheGame);
   EXPECT_EQ(level->text(), "10");
-  EXPECT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(Backups(file.Path()).size(), 1u);
 
   // Reload shows the file as it is now; the next save asks nothing, backs up the game's file and
   // keeps the game's HP.
@@ -81,8 +87,8 @@ TEST(SaveGuardGui, ASessionWhileTheGameWritesTheFile) {
   h.Save();
   EXPECT_TRUE(h.Messages().Messages.empty());
   ExpectOnlyChanged(byTheGame, file.Read(), {{kLevelOffset, 11}});
-  ASSERT_EQ(Backups().size(), 2u);
-  ExpectSameBytes(ReadFile(Backups()[1].Path), byTheGame);
+  ASSERT_EQ(Backups(file.Path()).size(), 2u);
+  ExpectSameBytes(ReadFile(Backups(file.Path())[1].Path), byTheGame);
 
   // The game writes again, and the player closes answering Yes, then Yes to overwrite: the
   // editor's values go over the game's, and the game's file is in a backup first.
@@ -94,8 +100,8 @@ TEST(SaveGuardGui, ASessionWhileTheGameWritesTheFile) {
   ASSERT_EQ(h.Messages().Messages.size(), 2u);
   EXPECT_EQ(h.Messages().Messages[1].Text, texts::ChangedByAnotherProgram(file.Path(), true).Text);
   ExpectOnlyChanged(byTheGame, file.Read(), {{kLevelOffset, 12}});
-  ASSERT_EQ(Backups().size(), 3u);
-  ExpectSameBytes(ReadFile(Backups()[2].Path), byTheGameAgain);
+  ASSERT_EQ(Backups(file.Path()).size(), 3u);
+  ExpectSameBytes(ReadFile(Backups(file.Path())[2].Path), byTheGameAgain);
   EXPECT_FALSE(h.Find<QAction>("MenuItemSave")->isEnabled());
 }
 
