@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-// tovarin-inspect --diff: the values in which two savefiles differ, by their edit names.
-#include <algorithm>
+// tovarin-inspect --diff: every difference between two savefiles, the values by their names, the
+// other bytes in runs.
 #include <cstdint>
 #include <string>
 #include <utility>
 
 #include "cli/json_report.h"
+#include "savefile/differences.h"
 #include "savefile/edit_session.h"
-#include "savefile/equipment.h"
-#include "savefile/fields.h"
 #include "savefile/file_device.h"
 #include "savefile/lifecycle.h"
+#include "savefile/named_values.h"
 #include "savefile/tables.h"
 
 namespace tovarin::inspect {
@@ -40,56 +40,36 @@ bool Load(const std::string& path, SavefileState& state, std::vector<Message>& m
 
 Json Pair(Json a, Json b) { return {{"a", std::move(a)}, {"b", std::move(b)}}; }
 
-std::uint32_t ShownBits(int count) { return count >= 32 ? ~0u : (1u << count) - 1u; }
+Json ValueJson(const NamedValue& v) { return v.IsText ? Json(Latin1ToUtf8(v.Text)) : Json(v.Number); }
 
-Json DiffStates(SavefileState& a, SavefileState& b) {
+// At most kShownRunBytes lower-case hexadecimal bytes separated by spaces, then "…" when the run
+// is longer.
+std::string HexBytes(const std::vector<std::uint8_t>& bytes, std::int64_t runLength) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    if (!text.empty()) text += ' ';
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+  }
+  if (runLength > static_cast<std::int64_t>(bytes.size())) text += " \u2026";
+  return text;
+}
+
+Json DifferencesJson(const Differences& d, SavefileState& a, SavefileState& b) {
   Json diff = Json::object();
-  for (int p = 0; p < kDataPartCount; ++p) {
-    const auto part = static_cast<DataPart>(p);
-    if (a.Loaded(part) != b.Loaded(part)) diff[DataPartName(part)] = Pair(a.Loaded(part), b.Loaded(part));
+  for (const DataPart part : d.Parts) diff[DataPartName(part)] = Pair(a.Loaded(part), b.Loaded(part));
+  for (const ValueDifference& v : d.Values) diff[v.A.Name] = Pair(ValueJson(v.A), ValueJson(v.B));
+  for (const Differences::OnlyItem& item : d.Items) {
+    diff[ItemName(item.Index)] = item.InA ? Pair(ItemJson(a.EquipmentTable, item.Index), nullptr)
+                                          : Pair(nullptr, ItemJson(b.EquipmentTable, item.Index));
   }
-
-  // Every editable value outside the Equipment table, as stored; the birthday as one number.
-  EditSession sa(a), sb(b);
-  for (const FieldRule& rule : AllFieldRules()) {
-    if (rule.Target == FieldTarget::BirthdayMonth || rule.Target == FieldTarget::BirthdayDay) continue;
-    if (!a.Loaded(rule.Part) || !b.Loaded(rule.Part)) continue;
-    const std::int32_t va = sa.Recorded(rule), vb = sb.Recorded(rule);
-    if (va != vb) diff[rule.Name] = Pair(va, vb);
+  if (d.SizeA != d.SizeB) diff["Size"] = Pair(d.SizeA, d.SizeB);
+  for (const ByteRun& run : d.Runs) {
+    diff["Bytes[" + std::to_string(run.First) + ".." + std::to_string(run.Last) + "]"] =
+        Pair(HexBytes(run.A, run.Length()), HexBytes(run.B, run.Length()));
   }
-  // Bits no check box shows.
-  const std::pair<DataPart, int> bitSets[] = {{DataPart::Intrinsics, IntrinsicsBlock::FlagCount},
-                                              {DataPart::CorruptionEffects, CorruptionEffectsBlock::FlagCount}};
-  for (const auto& [part, count] : bitSets) {
-    if (!a.Loaded(part) || !b.Loaded(part)) continue;
-    const auto va = static_cast<std::uint32_t>(StoredFieldValue(a, part, 0));
-    const auto vb = static_cast<std::uint32_t>(StoredFieldValue(b, part, 0));
-    if (((va ^ vb) & ~ShownBits(count)) != 0) {
-      diff[std::string(DataPartName(part)) + "." + std::string(StoredFieldNames(part)[0])] = Pair(va, vb);
-    }
-  }
-
-  // Items by index, every word by its name; the items only one file has, whole.
-  if (a.EquipmentLoaded && b.EquipmentLoaded) {
-    const int countA = a.EquipmentCount, countB = b.EquipmentCount;
-    for (int k = 0; k < std::min(countA, countB); ++k) {
-      ItemRecord ia = Item(a.EquipmentTable, k), ib = Item(b.EquipmentTable, k);
-      for (const ItemRecordField& field : kItemRecordFields) {
-        const std::string name = "Items[" + std::to_string(k) + "]." + std::string(field.Name);
-        if (field.Text) {
-          if (ia.CustomName() != ib.CustomName())
-            diff[name] = Pair(Latin1ToUtf8(ia.CustomName()), Latin1ToUtf8(ib.CustomName()));
-        } else {
-          const auto f = static_cast<ItemField>(field.Offset);
-          if (ia.Get(f) != ib.Get(f)) diff[name] = Pair(ia.Get(f), ib.Get(f));
-        }
-      }
-    }
-    for (int k = std::min(countA, countB); k < std::max(countA, countB); ++k) {
-      diff["Items[" + std::to_string(k) + "]"] =
-          k < countA ? Pair(ItemJson(a.EquipmentTable, k), nullptr) : Pair(nullptr, ItemJson(b.EquipmentTable, k));
-    }
-  }
+  if (d.FurtherRuns > 0) diff["Bytes\u2026"] = d.FurtherRuns;
   return diff;
 }
 
@@ -108,7 +88,16 @@ Inspection DiffSavefiles(const std::string& pathA, const std::string& pathB) {
     result.ExitCode = kExitNotLoaded;
     return result;
   }
-  result.Document = DiffStates(a, b);
+  const EditSession modelA(a), modelB(b);
+  const Differences differences = CompareSavefiles(modelA, modelB);
+  if (!differences.Unreadable.empty()) {
+    // A comparison that could not read every byte cannot say the files are the same.
+    result.Messages.push_back({MessageKind::Error, TitleOf(MessageKind::Error),
+                               "I couldn't read the file " + differences.Unreadable + " to its end", ButtonOK});
+    result.ExitCode = kExitNotLoaded;
+    return result;
+  }
+  result.Document = DifferencesJson(differences, a, b);
   return result;
 }
 

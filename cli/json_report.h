@@ -35,11 +35,13 @@ Inspection InspectSavefile(const std::string& path);
 // journal is neither applied nor removed).
 bool HasInterruptedSave(const std::string& path);
 
-// Loads both savefiles read-only and gives, as a JSON object, every value in which they differ by
-// its edit name, as {"a": ..., "b": ...}: the blocks' fields, skills, weapon skills, spells, the
-// items by index (every word of the record) and the items only one file has, whole; a part only
-// one file loaded by its name. An empty object when nothing differs. Exit code 1, with the
-// failures' messages, when either file cannot be loaded.
+// Loads both savefiles read-only and gives, as a JSON object, every difference as
+// {"a": ..., "b": ...}: a part only one file loaded by its name, every named value by its name
+// (the blocks' fields, skills, weapon skills with their Progress and Thresholds, spells, the items
+// by index, every word of the record), the items only one file has, whole; "Size"; then every
+// other differing byte in runs "Bytes[FIRST..LAST]". An empty object only for files that are the
+// same byte for byte. Exit code 1, with the failures' messages, when either file cannot be loaded
+// or read.
 Inspection DiffSavefiles(const std::string& pathA, const std::string& pathB);
 
 // 8-bit savefile text (names) as UTF-8: every byte is taken as a Latin-1 character.

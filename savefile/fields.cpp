@@ -90,13 +90,6 @@ std::uint32_t* BitSet(SavefileState& s, DataPart part) {
   return nullptr;
 }
 
-int FieldIndex(DataPart part, std::string_view stored) {
-  const auto names = StoredFieldNames(part);
-  for (std::size_t k = 0; k < names.size(); ++k)
-    if (names[k] == stored) return static_cast<int>(k);
-  return -1;
-}
-
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -117,7 +110,7 @@ std::vector<FieldRule> BuildRules() {
   };
   auto block = [&](const char* group, DataPart part, std::string_view stored, ValueShape shape) {
     add(std::string(group) + "." + std::string(stored), std::string(stored), part, shape, CommitTime::AtSave,
-        FieldTarget::BlockField, FieldIndex(part, stored));
+        FieldTarget::BlockField, StoredFieldIndex(part, stored));
   };
   using D = DataPart;
 
@@ -152,7 +145,7 @@ std::vector<FieldRule> BuildRules() {
   block("Background", D::Background, "Height", Number(0, kInt32Max));
   block("Background", D::Background, "Weight", Number(0, kInt32Max));
   block("Background", D::Background, "Scars", Number(0, kInt32Max));
-  const int birthday = FieldIndex(D::Background, "Birthday");
+  const int birthday = StoredFieldIndex(D::Background, "Birthday");
   add("Background.Birthday", "Birthday", D::Background, Number(0, 12 * kDaysPerMonth - 1), CommitTime::AtSave,
       FieldTarget::Birthday, birthday);
   add("Background.BirthdayMonth", "Birthday", D::Background, ListOf(IndexList(kMonthNames)), CommitTime::AtSave,
@@ -235,6 +228,45 @@ std::int64_t StoredFieldValue(const SavefileState& state, DataPart part, int k) 
   if (std::uint32_t* bits = BitSet(s, part)) return *bits;
   const std::int32_t* field = BlockField(s, part, k);
   return field ? *field : 0;
+}
+
+namespace {
+
+// Field k of a record whose pieces are these, as a file offset: the pieces fill the record back to
+// back, 4 bytes a field.
+std::int64_t OffsetInPieces(std::span<const Piece> pieces, int k) {
+  std::int64_t inRecord = static_cast<std::int64_t>(k) * 4;
+  for (const Piece& piece : pieces) {
+    if (inRecord < piece.Length) return piece.FileOffset + inRecord;
+    inRecord -= piece.Length;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::int64_t StoredFieldOffset(DataPart part, int k) {
+  if (k < 0) return -1;
+  switch (part) {
+    case DataPart::ElapsedTime: return OffsetInPieces(ElapsedTimeBlock::Pieces, k);
+    case DataPart::Background: return OffsetInPieces(BackgroundBlock::Pieces, k);
+    case DataPart::History: return OffsetInPieces(HistoryBlock::Pieces, k);
+    case DataPart::Stats: return OffsetInPieces(StatsBlock::Pieces, k);
+    case DataPart::Attributes: return OffsetInPieces(AttributesBlock::Pieces, k);
+    case DataPart::Intrinsics: return OffsetInPieces(IntrinsicsBlock::Pieces, k);
+    case DataPart::NonIntrinsics: return OffsetInPieces(NonIntrinsicsBlock::Pieces, k);
+    case DataPart::CorruptionEffects: return OffsetInPieces(CorruptionEffectsBlock::Pieces, k);
+    case DataPart::Achievements: return OffsetInPieces(AchievementsBlock::Pieces, k);
+    case DataPart::Exploration: return OffsetInPieces(ExplorationBlock::Pieces, k);
+    default: return -1;
+  }
+}
+
+int StoredFieldIndex(DataPart part, std::string_view stored) {
+  const auto names = StoredFieldNames(part);
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (names[k] == stored) return static_cast<int>(k);
+  return -1;
 }
 
 const std::array<ItemRecordField, 25> kItemRecordFields = {{

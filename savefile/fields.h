@@ -30,6 +30,10 @@ inline constexpr std::int32_t kSignedModifierMin = -2147483647;
 std::span<const std::string_view> StoredFieldNames(DataPart part);
 // Field k of a block's record as stored; a bit set as its unsigned value.
 std::int64_t StoredFieldValue(const SavefileState& state, DataPart part, int k);
+// The file offset of field k's 4 bytes; -1 for the four tables and a field the record lacks.
+std::int64_t StoredFieldOffset(DataPart part, int k);
+// The index of a stored field name in its block's record, or -1.
+int StoredFieldIndex(DataPart part, std::string_view stored);
 
 // The words of an ItemRecord in record order. CustomName is 32 bytes of text; every other entry is
 // the int32 ItemField with that byte offset.

@@ -260,8 +260,10 @@ bool WriteChangedBytes(FileDevice& file, std::int64_t offset, std::span<const st
 // entry stays where it is when its number has no slot (above 40) or when its slot is held by
 // another present entry that does not move away; passes repeat until nothing moves, so an
 // out-of-order list loses nothing and still ends up as expanded as it can be.
-void ExpandSkills(std::span<std::uint8_t> table) {
-  if (table.size() < static_cast<std::size_t>(kSkillSlots) * kSkillEntrySize) return;
+SkillSlotOrigins ExpandSkills(std::span<std::uint8_t> table) {
+  SkillSlotOrigins origins{};
+  for (int s = 0; s < kSkillSlots; ++s) origins[static_cast<std::size_t>(s)] = s;
+  if (table.size() < static_cast<std::size_t>(kSkillSlots) * kSkillEntrySize) return origins;
   auto slot = [&](int s) { return table.data() + static_cast<std::size_t>(s) * kSkillEntrySize; };
   for (int pass = 0; pass <= kSkillSlots; ++pass) {
     bool moved = false;
@@ -274,10 +276,13 @@ void ExpandSkills(std::span<std::uint8_t> table) {
       if (IsPresent(to)) continue;
       std::memcpy(to, from, kSkillEntrySize);
       ClearSlot(from);
+      origins[static_cast<std::size_t>(target)] = origins[static_cast<std::size_t>(s)];
+      origins[static_cast<std::size_t>(s)] = -1;
       moved = true;
     }
     if (!moved) break;
   }
+  return origins;
 }
 
 // Packs the present entries into the first slots, keeping their order. The slot an entry moves

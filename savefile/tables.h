@@ -150,7 +150,10 @@ bool WriteChangedBytes(FileDevice& file, std::int64_t offset, std::span<const st
 
 // Compact (present skills first, ascending) to expanded (slot k = skill k) and back.
 // Never writes outside slots 0..40 and never destroys an entry.
-void ExpandSkills(std::span<std::uint8_t> table);
+// For each slot of the expanded table, the slot its bytes were in before (the slot itself when
+// they did not move), or -1 where the empty entry was written.
+using SkillSlotOrigins = std::array<int, kSkillSlots>;
+SkillSlotOrigins ExpandSkills(std::span<std::uint8_t> table);
 void CompactSkills(std::span<std::uint8_t> table);
 
 }  // namespace tovarin
