@@ -113,7 +113,7 @@ TEST(DiffTest, EveryOtherDifferenceIsReportedAsTheSizeOrAsBytes) {
     std::function<void(SavefileBuilder&)> change;
     Json expected;
   };
-  auto bytes = [](std::int64_t offset, std::vector<std::uint8_t> values) {
+  auto bytes = [](std::int64_t offset, const std::vector<std::uint8_t>& values) {
     return [=](SavefileBuilder& b) { b.Bytes(offset, values); };
   };
   auto resize = [](std::size_t size) { return [=](SavefileBuilder& b) { b.Data().resize(size); }; };
