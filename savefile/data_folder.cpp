@@ -3,19 +3,21 @@
 // The editor's data folder: XDG_DATA_HOME wins on every platform when it is set to an absolute path.
 #include "savefile/data_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
+
+#include "savefile/environment.h"
+#include "savefile/wide_text.h"
 
 namespace tovarin {
 
 std::string DataFolder() {
-  namespace fs = std::filesystem;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && fs::path(data).is_absolute()) {
-    return (fs::path(data) / "tovarin32").string();
+  if (const std::optional<std::string> data = EnvironmentVariable("XDG_DATA_HOME")) {
+    const std::filesystem::path folder = NativePath(*data);
+    if (folder.is_absolute()) return PathText(folder / "tovarin32");
   }
   const std::string home = PlatformDataHome();
   if (home.empty()) return {};
-  return (fs::path(home) / "tovarin32").string();
+  return PathText(NativePath(home) / "tovarin32");
 }
 
 }  // namespace tovarin

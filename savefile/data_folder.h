@@ -10,7 +10,8 @@ namespace tovarin {
 
 // $XDG_DATA_HOME/tovarin32 when XDG_DATA_HOME is an absolute path, else the platform's folder for
 // a program's data: $HOME/.local/share/tovarin32 on Linux (the account's home folder when HOME is
-// not set). Empty when there is none.
+// not set), the local application data folder's tovarin32 on Windows (%LOCALAPPDATA%\tovarin32).
+// Empty when there is none.
 std::string DataFolder();
 
 // The platform's folder for programs' data, without the program's name; empty when there is none.

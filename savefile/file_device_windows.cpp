@@ -9,6 +9,7 @@
 #include <string>
 
 #include "savefile/file_device.h"
+#include "savefile/system_error_windows.h"
 #include "savefile/wide_text.h"
 
 namespace tovarin {
@@ -24,18 +25,15 @@ OVERLAPPED At(std::int64_t offset) {
   return where;
 }
 
-// The file's identity: the volume's serial number and the file's index on it.
-struct Identity {
-  DWORD Volume = 0;
-  DWORD IndexHigh = 0;
-  DWORD IndexLow = 0;
-  bool operator==(const Identity&) const = default;
-};
-
-std::optional<Identity> IdentityOf(HANDLE handle) {
+// The file's identity: the volume's serial number and the file's index on it, with its size and
+// its number of names.
+std::optional<FileIdentity> IdentityOf(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(handle, &info)) return std::nullopt;
-  return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return FileIdentity{
+      info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
+      info.nNumberOfLinks};
 }
 
 class WindowsFileDevice : public FileDevice {
@@ -52,6 +50,7 @@ class WindowsFileDevice : public FileDevice {
   }
 
   std::int64_t Read(void* buffer, std::int64_t n) override {
+    lastError_.clear();
     if (n <= 0) return 0;
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::int64_t done = 0;
@@ -60,7 +59,9 @@ class WindowsFileDevice : public FileDevice {
       OVERLAPPED where = At(position_ + done);
       DWORD moved = 0;
       if (!::ReadFile(handle_, out + done, chunk, &moved, &where)) {
-        if (::GetLastError() == ERROR_HANDLE_EOF) break;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF) break;
+        lastError_ = WindowsError(error);
         if (done == 0) return -1;
         break;
       }
@@ -79,7 +80,11 @@ class WindowsFileDevice : public FileDevice {
   }
 
   std::int64_t Write(const void* buffer, std::int64_t n) override {
-    if (!writable_) return -1;
+    lastError_.clear();
+    if (!writable_) {
+      lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+      return -1;
+    }
     if (n <= 0) return 0;
     // Only the bytes that lie before the current end of the file are written: a save never
     // extends the file.
@@ -94,6 +99,7 @@ class WindowsFileDevice : public FileDevice {
       OVERLAPPED where = At(position_ + done);
       DWORD moved = 0;
       if (!::WriteFile(handle_, in + done, chunk, &moved, &where)) {
+        lastError_ = LastWindowsError();
         if (done == 0) return -1;
         break;
       }
@@ -105,9 +111,19 @@ class WindowsFileDevice : public FileDevice {
   }
 
   bool Sync() override {
-    if (!writable_) return false;
-    return ::FlushFileBuffers(handle_) != 0;
+    lastError_.clear();
+    if (!writable_) {
+      lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+      return false;
+    }
+    if (::FlushFileBuffers(handle_)) return true;
+    lastError_ = LastWindowsError();
+    return false;
   }
+
+  std::error_code LastError() const override { return lastError_; }
+
+  std::optional<FileIdentity> Identity() const override { return IdentityOf(handle_); }
 
   std::int64_t Size() const override {
     LARGE_INTEGER size{};
@@ -116,6 +132,7 @@ class WindowsFileDevice : public FileDevice {
 
   // The same file is the same file index on the same volume. The path is followed through links,
   // as the open followed it; it is opened for its attributes only, which the hold does not refuse.
+  // A file whose last name is gone is at no path.
   bool IsFileAt(const std::string& path) const override {
     const std::optional<std::u16string> wide = Utf16Of(path);
     if (path.empty() || !wide) return false;
@@ -123,16 +140,17 @@ class WindowsFileDevice : public FileDevice {
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (named == INVALID_HANDLE_VALUE) return false;
-    const std::optional<Identity> there = IdentityOf(named);
+    const std::optional<FileIdentity> there = IdentityOf(named);
     ::CloseHandle(named);
-    const std::optional<Identity> held = IdentityOf(handle_);
-    return there && held && *there == *held;
+    const std::optional<FileIdentity> held = IdentityOf(handle_);
+    return there && held && there->SameFileAs(*held) && held->Links > 0;
   }
 
  private:
   HANDLE handle_;
   bool writable_;
   std::int64_t position_ = 0;
+  std::error_code lastError_;
 };
 
 // Opens an existing file (links followed, never created) and refuses anything that is not a file
