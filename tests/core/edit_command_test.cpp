@@ -300,7 +300,7 @@ TEST(EditCommandTest, AFileHeldByAnotherProgramIsRefused) {
     const RunResult r = RunEdit({file.Path(), "Stats.Level=9"});
     EXPECT_EQ(r.exitCode, edit::kExitFailed);
     EXPECT_NE(r.err.find("held by another program"), std::string::npos) << r.err;
-    EXPECT_EQ(file.Read(), original);
+    EXPECT_EQ(file.Read(held.get()), original);
   }
   EXPECT_EQ(RunEdit({file.Path(), "Stats.Level=9"}).exitCode, edit::kExitOk);
 }

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "savefile/wide_text.h"
+#include "tests/testing/other_program.h"
 #include "tests/testing/temp_file.h"
 
 namespace tovarin {
@@ -26,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempFile;
-
-// Another name for the file: a symbolic link where the system makes them for everybody, a hard link
-// on Windows (where symbolic links need an administrator).
-void Link(const std::string& target, const std::string& link) {
-#ifdef _WIN32
-  fs::create_hard_link(NativePath(target), NativePath(link));
-#else
-  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-#endif
-}
 
 std::vector<std::uint8_t> Counting(std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
@@ -80,7 +71,7 @@ TEST(FileDevice, HoldsTheFileExclusively) {
   EXPECT_EQ(OpenExclusiveReadWrite(file.Path()), nullptr);
   // Through a link the same file is still held.
   const std::string link = file.Path() + ".link";
-  Link(file.Path(), link);
+  test::MakeLink(file.Path(), link);
   EXPECT_EQ(OpenExclusiveReadWrite(link), nullptr);
   first.reset();
   auto viaLink = OpenExclusiveReadWrite(link);
@@ -231,7 +222,7 @@ TEST(FileDevice, KnowsWhetherAPathStillLeadsToItsFile) {
   TempFile file(Counting(100));
   const fs::path dir = fs::path(file.Path()).parent_path();
   const std::string link = (dir / "link.svg").string();
-  Link(file.Path(), link);
+  test::MakeLink(file.Path(), link);
   const std::string hardLink = (dir / "hardlink.svg").string();
   fs::create_hard_link(file.Path(), hardLink);
   const std::string other = (dir / "other.svg").string();

@@ -6,14 +6,20 @@
 #include "savefile/file_system.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "savefile/wide_text.h"
 #include "tests/testing/home_folders.h"
+#include "tests/testing/other_program.h"
+#include "tests/testing/platform.h"
 #include "tests/testing/temp_file.h"
 
 namespace tovarin {
@@ -23,7 +29,7 @@ namespace fs = std::filesystem;
 using test::TempFile;
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(NativePath(path), std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -34,7 +40,11 @@ TEST(FileSystem, FoldersAndNewFilesForTheOwnerAlone) {
   const std::string folder = Home() + "/a/b/c";
   ASSERT_FALSE(files.MakeFolders(folder));
   for (const std::string& made : {Home() + "/a", Home() + "/a/b", folder}) {
-    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    EXPECT_TRUE(fs::is_directory(NativePath(made))) << made;
+    // Windows gives a new folder the rights of the one it is in (the account's own).
+    if (!test::kOnWindows) {
+      EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    }
   }
   EXPECT_FALSE(files.MakeFolders(folder)) << "a folder that exists is fine";
   EXPECT_FALSE(files.SyncFolder(folder));
@@ -51,16 +61,25 @@ TEST(FileSystem, FoldersAndNewFilesForTheOwnerAlone) {
   EXPECT_FALSE(file->Close());
   EXPECT_TRUE(file->WriteAt(0, bytes, 1)) << "a closed file takes no writes";
   EXPECT_EQ(ReadFile(path), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0}));
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  if (!test::kOnWindows) {
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  }
 
   // A name that is taken is never overwritten, not even through a link.
   EXPECT_FALSE(files.CreateNew(path, error));
   EXPECT_EQ(error, std::errc::file_exists);
+#ifndef _WIN32
   const std::string target = Home() + "/target";
   const std::string link = folder + "/link";
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   EXPECT_FALSE(files.CreateNew(link, error));
   EXPECT_FALSE(fs::exists(target));
+#else
+  // A folder of that name is taken as well.
+  EXPECT_FALSE(files.CreateNew(folder, error));
+  EXPECT_TRUE(error);
+  ASSERT_FALSE(files.MakeFolders(folder + "/link"));  // listed as what is no file, as a link is elsewhere
+#endif
 
   // A file where a folder should be.
   EXPECT_EQ(files.MakeFolders(path + "/under"), std::errc::not_a_directory);
@@ -85,56 +104,97 @@ TEST(FileSystem, FoldersAndNewFilesForTheOwnerAlone) {
   EXPECT_TRUE(files.ListFolder(folder + "/missing").empty());
 
   std::vector<std::uint8_t> read;
+  EXPECT_FALSE(ReadWholeFile(files, path, 100, read)) << "the file is gone";
+#ifndef _WIN32
   ASSERT_EQ(::symlink(path.c_str(), (folder + "/x").c_str()), 0);
-  EXPECT_FALSE(ReadWholeFile(files, folder + "/x", 100, read)) << "the file is gone";
+  EXPECT_FALSE(ReadWholeFile(files, folder + "/x", 100, read)) << "a link to nothing";
+#endif
 }
 
 TEST(FileSystem, CanonicalPathsResolveLinksAndKeepWhatDoesNotExist) {
   FileSystem& files = SystemFileSystem();
   const std::string real = Home() + "/saves";
   ASSERT_FALSE(files.MakeFolders(real));
+#ifdef _WIN32
+  // No links here (they need an administrator); a name in other letter cases leads to the same
+  // folder, and the canonical path spells it as the folder does.
+  const std::string link = Home() + "/SAVES";
+  const std::string home = files.CanonicalPath(Home());
+  ASSERT_TRUE(NativePath(home).is_absolute()) << home;
+#else
   const std::string link = Home() + "/linked";
   ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
   const std::string home = fs::canonical(Home()).string();
-  const std::pair<std::string, std::string> cases[] = {
-      {link + "/hero.svg", home + "/saves/hero.svg"},
-      {real + "/./x/../hero.svg", home + "/saves/hero.svg"},
-      {link + "/missing/deeper/hero.svg", home + "/saves/missing/deeper/hero.svg"},
-      {"", ""},
+#endif
+  // The system's own separator throughout.
+  const auto inHome = [&](const std::string& below) {
+    return PathText(NativePath(home) / NativePath(below).make_preferred());
   };
-  for (const auto& [given, canonical] : cases) EXPECT_EQ(files.CanonicalPath(given), canonical) << given;
+  const std::pair<std::string, std::string> cases[] = {
+      {link + "/hero.svg", "saves/hero.svg"},
+      {real + "/./x/../hero.svg", "saves/hero.svg"},
+      {link + "/missing/deeper/hero.svg", "saves/missing/deeper/hero.svg"},
+  };
+  for (const auto& [given, canonical] : cases) {
+    EXPECT_EQ(files.CanonicalPath(given), inHome(canonical)) << given;
+  }
+  EXPECT_EQ(files.CanonicalPath(""), "");
 
   // A relative path is taken from the current folder.
   const fs::path before = fs::current_path();
-  fs::current_path(link);
-  EXPECT_EQ(files.CanonicalPath("hero.svg"), home + "/saves/hero.svg");
+  fs::current_path(NativePath(link));
+  EXPECT_EQ(files.CanonicalPath("hero.svg"), inHome("saves/hero.svg"));
   fs::current_path(before);
 }
 
 TEST(FileSystem, AHeldFilesIdentityAndRoomForItsWrites) {
   TempFile file(std::vector<std::uint8_t>(100, 7));
-  auto held = SystemFileSystem().OpenExclusiveReadWrite(file.Path());
-  ASSERT_TRUE(held);
-  const std::optional<FileIdentity> identity = held->Identity();
+  const fs::path dir = NativePath(file.Path()).parent_path();
+  const std::string otherName = PathText(dir / "other name.svg");
+  fs::create_hard_link(NativePath(file.Path()), NativePath(otherName));
+  const std::string copy = PathText(dir / "copy.svg");
+  fs::copy_file(NativePath(file.Path()), NativePath(copy));
+  FileSystem& files = SystemFileSystem();
+  std::optional<FileIdentity> identity;
+  {
+    auto held = files.OpenExclusiveReadWrite(file.Path());
+    ASSERT_TRUE(held);
+    identity = held->Identity();
+  }
   ASSERT_TRUE(identity);
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::stat(file.Path().c_str(), &st), 0);
   EXPECT_EQ(identity->Device, static_cast<std::uint64_t>(st.st_dev));
   EXPECT_EQ(identity->Inode, static_cast<std::uint64_t>(st.st_ino));
+#endif
   EXPECT_EQ(identity->Size, 100);
-  EXPECT_EQ(identity->Links, 1u);
+  EXPECT_EQ(identity->Links, 2u);
   EXPECT_FALSE(MemoryDevice({}).Identity());
 
-  // The same file through a read-only open; removed, it has no name left and is at no path.
-  auto reader = SystemFileSystem().OpenReadOnly(file.Path());
-  ASSERT_TRUE(reader);
-  EXPECT_TRUE(reader->Identity()->SameFileAs(*identity));
-  ASSERT_EQ(::unlink(file.Path().c_str()), 0);
+  // The same file through a read-only open of either name, another file through its copy.
+  EXPECT_TRUE(files.OpenReadOnly(file.Path())->Identity()->SameFileAs(*identity));
+  EXPECT_TRUE(files.OpenReadOnly(otherName)->Identity()->SameFileAs(*identity));
+  EXPECT_FALSE(files.OpenReadOnly(copy)->Identity()->SameFileAs(*identity));
+
+  auto held = files.OpenExclusiveReadWrite(file.Path());
+  ASSERT_TRUE(held);
+  // Removed, it has no name left and is at no path; where the hold keeps others out, it cannot
+  // be removed.
+  const bool removed = test::RemoveAsAnotherProgram(file.Path()) && test::RemoveAsAnotherProgram(otherName);
+  if (test::kHeldFilesKeepOthersOut) {
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(held->Identity()->Links, 2u);
+    EXPECT_TRUE(held->IsFileAt(file.Path()));
+    return;  // and no hole needs room: a backup copies every byte there
+  }
+  ASSERT_TRUE(removed);
   EXPECT_EQ(held->Identity()->Links, 0u);
   const std::string& again = file.Path();
   std::ofstream(again) << "new";
   EXPECT_FALSE(held->IsFileAt(again));
 
+#ifndef _WIN32
   // A sparse file gets room for a range in its hole; its size stays.
   const std::string sparse = Home() + "/sparse.bin";
   std::ofstream(sparse).put('\1');
@@ -148,6 +208,7 @@ TEST(FileSystem, AHeldFilesIdentityAndRoomForItsWrites) {
   ASSERT_EQ(::stat(sparse.c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 1 << 22);
   EXPECT_GE(st.st_blocks - blocksBefore, (1 << 20) / 512) << "the range's blocks are allocated";
+#endif
 }
 
 TEST(FileSystem, AFailedWriteGivesTheSystemsReason) {

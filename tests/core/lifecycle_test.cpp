@@ -3,7 +3,6 @@
 #include "savefile/lifecycle.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "savefile/le.h"
 #include "savefile/tables.h"
 #include "tests/testing/lifecycle_session.h"
+#include "tests/testing/other_program.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -170,7 +170,7 @@ TEST(Lifecycle, SavingWithoutEditsLeavesTheFileByteIdentical) {
   ASSERT_TRUE(s.state.IsOpen());
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  EXPECT_EQ(file.Read(), original);
+  EXPECT_EQ(file.Read(s.state.File.get()), original);
 }
 
 TEST(Lifecycle, CommandLineFailures) {
@@ -406,7 +406,7 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
   EXPECT_EQ(s.window.StatusHistory[2].back(), "");
   EXPECT_EQ(s.window.StatusHistory[2][s.window.StatusHistory[2].size() - 2], "Saving changes...");
 
-  const auto saved = file.Read();
+  const auto saved = file.Read(s.state.File.get());
   ASSERT_EQ(saved.size(), original.size());
   const auto written = WrittenRegions(original.size(), typical::kItemCount);
   for (std::size_t k = 0; k < saved.size(); ++k) {
@@ -579,10 +579,20 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
 
   // Shortened below the Skills table: the save asks first; told to go on, it cannot save the
   // parts the file no longer holds, so it writes nothing, and nothing grows.
-  ASSERT_EQ(::truncate(file.Path().c_str(), 40000), 0);
-  const auto shortened = file.Read();
+  const bool resized = test::ResizeAsAnotherProgram(file.Path(), 40000);
   s.state.Stats.HP = 1234;
   s.messages.Answer = ButtonYes;
+  if (test::kHeldFilesKeepOthersOut) {
+    // Neither shortened nor removed while it is held: the save has nobody's change to ask about.
+    EXPECT_FALSE(resized);
+    EXPECT_FALSE(test::RemoveAsAnotherProgram(file.Path()));
+    s.lifecycle.SaveFile();
+    EXPECT_TRUE(s.messages.Messages.empty());
+    EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + 14736), 1234);
+    return;
+  }
+  ASSERT_TRUE(resized);
+  const auto shortened = file.Read();
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.Texts(),
             (std::vector<std::string>{
@@ -602,7 +612,7 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
 
   // Removed while open: a save would go into a file no path leads to, so it writes nothing and
   // says so; the file held still reads and closes cleanly.
-  ASSERT_EQ(::unlink(file.Path().c_str()), 0);
+  ASSERT_TRUE(test::RemoveAsAnotherProgram(file.Path()));
   s.messages.Messages.clear();
   s.window.Steps.clear();
   s.state.Stats.HP = 4321;
@@ -647,13 +657,18 @@ TEST(Lifecycle, ReloadDiscardsEditsAndReadsTheFileAgain) {
   EXPECT_TRUE(s.messages.Messages.empty());
 
   // Another program rewrote the file meanwhile: the Weapon Skills table is gone and the name changed.
-  {
-    std::fstream out(file.Path(), std::ios::in | std::ios::out | std::ios::binary);
-    out.seekp(typical::kWeaponSkills + 8 + 4);
-    out.write("\0\0\0\0", 4);
-    out.seekp(4);
-    out.write("Cd", 2);
+  const bool rewritten = test::WriteAsAnotherProgram(file.Path(), typical::kWeaponSkills + 8 + 4, {0, 0, 0, 0}) &&
+                         test::WriteAsAnotherProgram(file.Path(), 4, {'C', 'd'});
+  if (test::kHeldFilesKeepOthersOut) {
+    // Not while the file is held: the reload finds it as it was.
+    EXPECT_FALSE(rewritten);
+    s.lifecycle.Reload();
+    EXPECT_TRUE(s.state.WeaponSkillsLoaded);
+    EXPECT_EQ(s.state.CharacterName(), "Ab");
+    EXPECT_TRUE(s.messages.Messages.empty());
+    return;
   }
+  ASSERT_TRUE(rewritten);
   s.lifecycle.Reload();
   EXPECT_FALSE(s.state.WeaponSkillsLoaded);
   EXPECT_TRUE(s.state.WeaponSkillsTable.empty());

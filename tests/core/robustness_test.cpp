@@ -3,12 +3,16 @@
 // What players feed the editor besides good savefiles: things that are not files, files reached
 // through links or by unusual names, files beyond 2 GiB, and files that another program shortens
 // or lengthens while the editor holds them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +28,9 @@
 #include "savefile/le.h"
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
+#include "savefile/wide_text.h"
 #include "tests/testing/lifecycle_session.h"
+#include "tests/testing/other_program.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -60,11 +66,26 @@ bool FinishesInTime(std::function<void()> work) {
   return finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
 }
 
-std::int64_t FileSize(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
-}
+std::int64_t FileSize(const std::string& path) { return test::FileSizeOf(path); }
 
+#ifdef _WIN32
+// A named pipe with a server waiting; closed with the object.
+class NamedPipe {
+ public:
+  explicit NamedPipe(const std::string& path)
+      : handle_(::CreateNamedPipeW(NativePath(path).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 0, 0, 0, nullptr)) {
+  }
+  ~NamedPipe() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+  NamedPipe(const NamedPipe&) = delete;
+  NamedPipe& operator=(const NamedPipe&) = delete;
+  bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+#else
 // A listening Unix socket at path; closed with the object.
 class UnixSocket {
  public:
@@ -86,10 +107,19 @@ class UnixSocket {
   int fd_;
   bool bound_ = false;
 };
+#endif
 
 TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
   TempFile file(TypicalSavefile().Build());
   const std::filesystem::path dir = std::filesystem::path(file.Path()).parent_path();
+  const std::string tooLong = (dir / std::string(300, 'x')).string() + ".svg";
+#ifdef _WIN32
+  // A pipe with a server waiting, and the devices every folder has.
+  const std::string fifo = "\\\\.\\pipe\\" + dir.filename().string() + ".svg";
+  NamedPipe pipe(fifo);
+  ASSERT_TRUE(pipe.Open());
+  const std::string paths[] = {dir.string(), fifo, "NUL", "CON", (dir / "NUL").string(), tooLong};
+#else
   const std::string fifo = (dir / "pipe.svg").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string socketPath = (dir / "socket.svg").string();
@@ -99,9 +129,8 @@ TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
   ASSERT_EQ(::symlink(dir.c_str(), linkToDir.c_str()), 0);
   const std::string loop = (dir / "loop.svg").string();
   ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
-  const std::string tooLong = (dir / std::string(300, 'x')).string() + ".svg";
-
   const std::string paths[] = {dir.string(), fifo, socketPath, "/dev/zero", "/dev/null", linkToDir, loop, tooLong};
+#endif
   for (const std::string& path : paths) {
     for (const bool throughDialog : {false, true}) {
       SCOPED_TRACE(path + (throughDialog ? " (Open dialog)" : " (command line)"));
@@ -124,7 +153,9 @@ TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
     }
   }
   // Nothing was read from the FIFO and nothing was created or changed.
+#ifndef _WIN32
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+#endif
   std::error_code error;
   EXPECT_FALSE(std::filesystem::exists(tooLong, error));
   EXPECT_EQ(file.Read(), TypicalSavefile().Build());
@@ -141,6 +172,8 @@ TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
   };
   for (const char* name : names) {
     SCOPED_TRACE(name);
+    // Windows names its files in UTF-16: bytes that are no UTF-8 name no file there.
+    if (NativePath(name).empty()) continue;
     TempFile file(original, name);
     for (const bool throughDialog : {false, true}) {
       Session s;
@@ -160,7 +193,7 @@ TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
       s.messages.Answer = ButtonNo;
       s.lifecycle.FormClose();
       EXPECT_EQ(s.Texts(), std::vector<std::string>{"Do you want to save the file " + file.Path()});
-      EXPECT_EQ(GetI32(file.Read().data() + kHpOffset), throughDialog ? 77 : 66);
+      EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kHpOffset), throughDialog ? 77 : 66);
     }
   }
 
@@ -175,8 +208,8 @@ TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
   TempFile target(original);
   const std::string link = target.Path() + ".link.svg";
   const std::string linkToLink = target.Path() + ".link2.svg";
-  ASSERT_EQ(::symlink(target.Path().c_str(), link.c_str()), 0);
-  ASSERT_EQ(::symlink(link.c_str(), linkToLink.c_str()), 0);
+  test::MakeLink(target.Path(), link);
+  test::MakeLink(link, linkToLink);
   for (const std::string& path : {link, linkToLink}) {
     Session s;
     s.lifecycle.FormCreate({path});
@@ -186,8 +219,10 @@ TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
     s.state.Stats.HP = path == link ? 11 : 22;
     s.lifecycle.SaveFile();
     EXPECT_TRUE(s.messages.Messages.empty()) << path;
-    EXPECT_EQ(GetI32(target.Read().data() + kHpOffset), path == link ? 11 : 22);
+    EXPECT_EQ(GetI32(target.Read(s.state.File.get()).data() + kHpOffset), path == link ? 11 : 22);
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::is_symlink(path));
+#endif
   }
   EXPECT_EQ(FileSize(target.Path()), static_cast<std::int64_t>(original.size()));
 }
@@ -357,16 +392,10 @@ TEST(Robustness, SavefileLargerThanTwoGiB) {
   const auto typicalBytes = TypicalSavefile().Build();
   TempFile file(typicalBytes);
   const std::int64_t size = kTwoGiB + 4096;
-  if (::truncate(file.Path().c_str(), size) != 0) GTEST_SKIP() << "no room for a sparse file of 2 GiB";
-  {
-    // A marker straddling 2 GiB and one beyond it.
-    const int fd = ::open(file.Path().c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    const std::uint8_t marks[] = {1, 2, 3, 4};
-    ASSERT_EQ(::pwrite(fd, marks, 4, kTwoGiB - 2), 4);
-    ASSERT_EQ(::pwrite(fd, marks, 4, size - 4), 4);
-    ::close(fd);
-  }
+  if (!test::ResizeAsAnotherProgram(file.Path(), size)) GTEST_SKIP() << "no room for a sparse file of 2 GiB";
+  // A marker straddling 2 GiB and one beyond it.
+  ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), kTwoGiB - 2, {1, 2, 3, 4}));
+  ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), size - 4, {1, 2, 3, 4}));
 
   Session s;
   s.lifecycle.FormCreate({file.Path()});
@@ -387,19 +416,23 @@ TEST(Robustness, SavefileLargerThanTwoGiB) {
   EXPECT_EQ(device.Seek(size + 10), size + 10);
   EXPECT_EQ(device.Write(past, 8), 0);
   EXPECT_EQ(FileSize(file.Path()), size);
+#ifdef _WIN32
+  // A save backs the file up first, and backups copy every byte here: 2 GiB of them.
+  return;
+#endif
 
   s.state.Stats.HP = 4321;
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
   s.lifecycle.FormClose();
   EXPECT_EQ(FileSize(file.Path()), size);
-  const int fd = ::open(file.Path().c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
+  auto reader = OpenReadOnly(file.Path());
+  ASSERT_NE(reader, nullptr);
   std::vector<std::uint8_t> head(typicalBytes.size());
-  ASSERT_EQ(::pread(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  ASSERT_EQ(reader->ReadAt(0, head.data(), static_cast<std::int64_t>(head.size())),
+            static_cast<std::int64_t>(head.size()));
   std::uint8_t tail[4] = {};
-  ASSERT_EQ(::pread(fd, tail, 4, size - 4), 4);
-  ::close(fd);
+  ASSERT_EQ(reader->ReadAt(size - 4, tail, 4), 4);
   auto expected = typicalBytes;
   PutI32(expected.data() + kHpOffset, 4321);
   EXPECT_EQ(head, expected);
@@ -435,19 +468,25 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
     ASSERT_TRUE(s.state.IsOpen());
     ASSERT_TRUE(s.messages.Messages.empty());
 
-    const int other = ::open(file.Path().c_str(), O_RDWR);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::ftruncate(other, c.newSize), 0);
-    if (c.newSize > static_cast<std::int64_t>(original.size())) {
-      // The other program wrote its own bytes after the end.
-      const std::vector<std::uint8_t> tail(5000, 0x77);
-      ASSERT_EQ(::pwrite(other, tail.data(), tail.size(), static_cast<off_t>(original.size())), 5000);
-    }
-    ::close(other);
-
+    const bool resized = test::ResizeAsAnotherProgram(file.Path(), c.newSize);
     s.state.Stats.HP = 1234;
     s.state.SkillsTable[16] = 99;
     PutI32(s.state.EquipmentTable.data() + 5 * 152 + 104, 42);
+    if (test::kHeldFilesKeepOthersOut) {
+      // Refused: the file keeps its size, and the save has nobody's change to ask about.
+      EXPECT_FALSE(resized);
+      s.lifecycle.SaveFile();
+      EXPECT_TRUE(s.messages.Messages.empty());
+      EXPECT_EQ(FileSize(file.Path()), static_cast<std::int64_t>(original.size()));
+      EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kHpOffset), 1234);
+      continue;
+    }
+    ASSERT_TRUE(resized);
+    if (c.newSize > static_cast<std::int64_t>(original.size())) {
+      // The other program wrote its own bytes after the end.
+      ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), static_cast<std::int64_t>(original.size()),
+                                              std::vector<std::uint8_t>(5000, 0x77)));
+    }
     // The save asks first, as the size changed; the player tells it to go on.
     s.messages.Answer = ButtonYes;
     s.lifecycle.SaveFile();
@@ -469,7 +508,7 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
       PutI32(expected.data() + itemCharge, 42);
     }
     expected.resize(static_cast<std::size_t>(c.newSize), 0x77);
-    EXPECT_EQ(file.Read(), expected);
+    EXPECT_EQ(file.Read(s.state.File.get()), expected);
 
     // The editor goes on: a reload reads what is left, and the file closes cleanly.
     s.messages.Messages.clear();
@@ -555,7 +594,7 @@ TEST(Robustness, EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
   s.state.Background.Age = 99;
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  EXPECT_EQ(GetI32(file.Read().data() + 33404), 99);
+  EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + 33404), 99);
 }
 
 // Tables overlap each other the same way: here the Equipment table lies over part of the Spells
@@ -578,12 +617,12 @@ TEST(Robustness, EditsOfTablesThatOverlapEachOtherAreSaved) {
   Item(s.state.EquipmentTable, 4).Set(ItemField::Instances, 5);  // inside spell 26
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  const auto saved = file.Read();
+  const auto saved = file.Read(s.state.File.get());
   EXPECT_EQ(GetI32(saved.data() + typical::kSpells + 10 * 16 + 8), 777);
   EXPECT_EQ(GetI32(saved.data() + kItems + 4 * 152 + 116), 5);
 
   s.lifecycle.SaveFile();
-  EXPECT_EQ(file.Read(), saved);
+  EXPECT_EQ(file.Read(s.state.File.get()), saved);
 }
 
 // Another program (the game saving again) writes a new file and renames it over the path while
@@ -598,16 +637,19 @@ TEST(Robustness, SaveIntoAFileReplacedByAnotherProgramIsReported) {
   ASSERT_TRUE(s.state.IsOpen());
 
   auto newer = TypicalSavefile().Name("Newer").Build();
-  const std::string temporary = file.Path() + ".tmp";
-  {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, newer.data(), newer.size()), static_cast<ssize_t>(newer.size()));
-    ::close(fd);
-  }
-  ASSERT_EQ(::rename(temporary.c_str(), file.Path().c_str()), 0);
-
+  const bool replaced = test::ReplaceAsAnotherProgram(file.Path(), newer);
   s.state.Stats.HP = 999;
+  if (test::kHeldFilesKeepOthersOut) {
+    // The game cannot put its file in the place of one the editor holds: the save goes into the
+    // file that is still there.
+    EXPECT_FALSE(replaced);
+    s.lifecycle.SaveFile();
+    EXPECT_TRUE(s.messages.Messages.empty());
+    EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kHpOffset), 999);
+    return;
+  }
+  ASSERT_TRUE(replaced);
+
   s.lifecycle.SaveFile();
   EXPECT_EQ(
       s.Texts(),

@@ -2,9 +2,7 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 // Saves that guard the player's character: a backup before the first write after each load, and a
 // question before a save overwrites what another program wrote into the bytes the editor owns.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -17,6 +15,7 @@
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
 #include "tests/testing/home_folders.h"
+#include "tests/testing/other_program.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -79,13 +78,8 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Another program writes into the file through a descriptor of its own.
-void WriteAsAnotherProgram(const std::string& path, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
-  ::close(fd);
-}
+// Where no other program can write a held file, there is no other program's write to guard against.
+constexpr const char* kKeptOut = "no other program can write a file the editor holds here";
 
 std::vector<std::uint8_t> WithLevel(std::vector<std::uint8_t> bytes, std::int32_t level) {
   PutI32(bytes.data() + kLevel, level);
@@ -102,7 +96,7 @@ TEST(SaveGuard, ABackupOfTheFileAsItWasBeforeTheFirstWriteOfEachLoad) {
   s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  EXPECT_EQ(file.Read(), WithLevel(original, 12));
+  EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 12));
   ASSERT_EQ(Backups(file.Path()).size(), 1u);
   EXPECT_EQ(ReadFile(Backups(file.Path())[0].Path), original);
 
@@ -126,27 +120,28 @@ TEST(SaveGuard, ABackupOfTheFileAsItWasBeforeTheFirstWriteOfEachLoad) {
   s.window.OnCollect = [&] { s.state.Stats.Level = 15; };
   s.lifecycle.FormClose();
   EXPECT_EQ(s.messages.Texts(), std::vector<std::string>{texts::ConfirmSave(file.Path()).Text});
-  EXPECT_EQ(file.Read(), WithLevel(original, 15));
+  EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 15));
   ASSERT_EQ(Backups(file.Path()).size(), 3u);
   EXPECT_EQ(ReadFile(Backups(file.Path())[2].Path), WithLevel(original, 14));
 }
 
 struct OtherWrite {
   const char* what;
-  std::function<void(const std::string& path)> write;
+  std::function<bool(const std::string& path)> write;  // whether the system let it
 };
 
 const OtherWrite kOtherWrites[] = {
     {"inside a block",
      [](const std::string& p) {
-       WriteAsAnotherProgram(p, kHp, {0x39, 0x05, 0, 0});
+       return test::WriteAsAnotherProgram(p, kHp, {0x39, 0x05, 0, 0});
      }},
-    {"inside a table", [](const std::string& p) { WriteAsAnotherProgram(p, typical::kWeaponSkills + 3 * 72, {9}); }},
+    {"inside a table",
+     [](const std::string& p) { return test::WriteAsAnotherProgram(p, typical::kWeaponSkills + 3 * 72, {9}); }},
     {"in the bytes the Skills and Spells tables share",
      [](const std::string& p) {
-       WriteAsAnotherProgram(p, typical::kSkills + 4, {0x77, 0x66});
+       return test::WriteAsAnotherProgram(p, typical::kSkills + 4, {0x77, 0x66});
      }},
-    {"to the file's size", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 200100), 0); }},
+    {"to the file's size", [](const std::string& p) { return test::ResizeAsAnotherProgram(p, 200100); }},
 };
 
 TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
@@ -160,8 +155,17 @@ TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
       Session s(file.Path());
       ASSERT_TRUE(s.state.IsOpen());
       s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
-      w.write(file.Path());
-      const auto tampered = file.Read();
+      if (test::kHeldFilesKeepOthersOut) {
+        // The other program is refused, and the save has nobody's write to ask about.
+        EXPECT_FALSE(w.write(file.Path()));
+        EXPECT_EQ(file.Read(s.state.File.get()), original);
+        s.lifecycle.SaveFile();
+        EXPECT_TRUE(s.messages.Messages.empty());
+        EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 12));
+        continue;
+      }
+      ASSERT_TRUE(w.write(file.Path()));
+      const auto tampered = file.Read(s.state.File.get());
 
       s.messages.Answers = {answer};
       s.lifecycle.SaveFile();
@@ -178,19 +182,19 @@ TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
 
       if (answer == ButtonNo) {
         // Nothing written, no backup needed, the edit kept in memory for a later save.
-        EXPECT_EQ(file.Read(), tampered);
+        EXPECT_EQ(file.Read(s.state.File.get()), tampered);
         EXPECT_TRUE(Backups(file.Path()).empty());
         EXPECT_EQ(s.state.Stats.Level, 12);
         // Asked again next time: the other program's bytes are still there.
         s.lifecycle.SaveFile();
         EXPECT_EQ(s.messages.Messages.size(), 2u);
-        EXPECT_EQ(file.Read(), tampered);
+        EXPECT_EQ(file.Read(s.state.File.get()), tampered);
       } else {
         // The editor's values over the other program's; the file keeps its new size. The
         // backup holds what the other program wrote.
         auto expected = WithLevel(original, 12);
         expected.resize(tampered.size(), 0);
-        EXPECT_EQ(file.Read(), expected);
+        EXPECT_EQ(file.Read(s.state.File.get()), expected);
         ASSERT_EQ(Backups(file.Path()).size(), 1u);
         EXPECT_EQ(ReadFile(Backups(file.Path())[0].Path), tampered);
         // The next save asks nothing and makes no backup.
@@ -203,37 +207,39 @@ TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
 }
 
 TEST(SaveGuard, AfterTheFirstSaveAnotherProgramsWriteStillAsksAndYesMakesANewBackup) {
+  if (test::kHeldFilesKeepOthersOut) GTEST_SKIP() << kKeptOut;
   const auto original = TypicalSavefile().Build();
   TempFile file(original);
   Session s(file.Path());
   s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
   s.lifecycle.SaveFile();
   ASSERT_EQ(Backups(file.Path()).size(), 1u);
-  WriteAsAnotherProgram(file.Path(), kHp, {1, 2, 3, 4});
-  const auto tampered = file.Read();
+  ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), kHp, {1, 2, 3, 4}));
+  const auto tampered = file.Read(s.state.File.get());
   s.messages.Answers = {ButtonYes};
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.messages.Texts(), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
-  EXPECT_EQ(file.Read(), WithLevel(original, 12));
+  EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 12));
   ASSERT_EQ(Backups(file.Path()).size(), 2u);
   EXPECT_EQ(ReadFile(Backups(file.Path())[1].Path), tampered);
 }
 
 TEST(SaveGuard, BytesOutsideEveryOwnedPartAreNotComparedAndSurvive) {
+  if (test::kHeldFilesKeepOthersOut) GTEST_SKIP() << kKeptOut;
   const auto original = TypicalSavefile().Build();
   TempFile file(original);
   Session s(file.Path());
   s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
   // The name is read but never written; 150000 lies beyond every table.
-  WriteAsAnotherProgram(file.Path(), 4, {'Z', 'o'});
-  WriteAsAnotherProgram(file.Path(), 150000, {0xEE});
+  ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), 4, {'Z', 'o'}));
+  ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), 150000, {0xEE}));
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
   auto expected = WithLevel(original, 12);
   expected[4] = 'Z';
   expected[5] = 'o';
   expected[150000] = 0xEE;
-  EXPECT_EQ(file.Read(), expected);
+  EXPECT_EQ(file.Read(s.state.File.get()), expected);
 }
 
 // A new skill numbered below the others moves every entry, the first 12 bytes of the Skills table
@@ -252,11 +258,11 @@ TEST(SaveGuard, ASaveThatChangedSharedBytesIsNotTakenForAnotherProgram) {
   };
   s.lifecycle.SaveFile();
   ASSERT_TRUE(s.messages.Messages.empty());
-  EXPECT_EQ(file.Read()[typical::kSkills], 1);
+  EXPECT_EQ(file.Read(s.state.File.get())[typical::kSkills], 1);
   s.window.OnCollect = [&] { s.state.Stats.Level = 20; };
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
-  EXPECT_EQ(GetI32(file.Read().data() + kLevel), 20);
+  EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kLevel), 20);
 }
 
 TEST(SaveGuard, ABackupThatCannotBeMadeIsAskedAbout) {
@@ -275,16 +281,16 @@ TEST(SaveGuard, ABackupThatCannotBeMadeIsAskedAbout) {
   ASSERT_EQ(s.messages.Texts(), std::vector<std::string>{question});
   EXPECT_EQ(s.messages.Messages[0].Kind, MessageKind::Warning);
   EXPECT_EQ(DefaultButton(s.messages.Messages[0]), ButtonNo);
-  EXPECT_EQ(file.Read(), original);
+  EXPECT_EQ(file.Read(s.state.File.get()), original);
   EXPECT_EQ(s.state.Stats.Level, 12);
   s.messages.Answers = {ButtonYes};
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.messages.Messages.size(), 2u);
-  EXPECT_EQ(file.Read(), WithLevel(original, 12));
+  EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 12));
   s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.messages.Messages.size(), 2u);
-  EXPECT_EQ(file.Read(), WithLevel(original, 13));
+  EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 13));
   s.messages.Answers = {ButtonNo};
   s.lifecycle.FormClose();
 
@@ -298,17 +304,18 @@ TEST(SaveGuard, ABackupThatCannotBeMadeIsAskedAbout) {
                 texts::ConfirmSave(file.Path()).Text,
                 question + "\r\n\r\nIf you answer No, the file is closed without saving your changes."}));
   EXPECT_FALSE(closing.state.IsOpen());
-  EXPECT_EQ(file.Read(), WithLevel(original, 13));
+  EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 13));
 }
 
 TEST(SaveGuard, OnTheWayToClosingNoClosesWithoutSaving) {
+  if (test::kHeldFilesKeepOthersOut) GTEST_SKIP() << kKeptOut;
   const auto original = TypicalSavefile().Build();
   for (const Button answer : {ButtonNo, ButtonYes}) {
     TempFile file(original);
     Session s(file.Path());
     s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
-    WriteAsAnotherProgram(file.Path(), kHp, {7, 0, 0, 0});
-    const auto tampered = file.Read();
+    ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), kHp, {7, 0, 0, 0}));
+    const auto tampered = file.Read(s.state.File.get());
     s.messages.Answers = {ButtonYes, answer};
     s.lifecycle.FormClose();
     EXPECT_EQ(s.messages.Texts(),
@@ -318,17 +325,18 @@ TEST(SaveGuard, OnTheWayToClosingNoClosesWithoutSaving) {
                                             "running?\r\n\r\nOverwrite it with your changes?\r\n\r\nIf you answer No, "
                                             "the file is closed without saving your changes."}));
     EXPECT_FALSE(s.state.IsOpen());
-    EXPECT_EQ(file.Read(), answer == ButtonNo ? tampered : WithLevel(original, 12));
+    EXPECT_EQ(file.Read(s.state.File.get()), answer == ButtonNo ? tampered : WithLevel(original, 12));
   }
 }
 
 // A save that failed leaves the file as it got it, and the player's answer stands: the next save
 // compares with that file, not with the file before the failed save, so it does not ask again.
 TEST(SaveGuard, AfterAFailedSaveTheNextSaveDoesNotAsk) {
+  if (test::kHeldFilesKeepOthersOut) GTEST_SKIP() << kKeptOut;
   const auto original = TypicalSavefile().Build();
   TempFile file(original);
   Session s(file.Path());
-  ASSERT_EQ(::truncate(file.Path().c_str(), 40000), 0);
+  ASSERT_TRUE(test::ResizeAsAnotherProgram(file.Path(), 40000));
   const auto shortened = file.Read();
   s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
   s.messages.Answers = {ButtonYes};

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "savefile/environment.h"
 #include "savefile/wide_text.h"
 
 namespace tovarin::test {
@@ -21,18 +22,7 @@ std::wstring Wide(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> Variable(const std::string& name) {
-#ifdef _WIN32
-  const wchar_t* value = ::_wgetenv(Wide(name).c_str());
-  if (value == nullptr) return std::nullopt;
-  const std::wstring_view text(value);
-  return Utf8Of(std::u16string(text.begin(), text.end()));
-#else
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-#endif
-}
+std::optional<std::string> Variable(const std::string& name) { return EnvironmentVariable(name); }
 
 void SetVariable(const std::string& name, const std::string& value) {
 #ifdef _WIN32

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 #include "tests/testing/temp_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "savefile/wide_text.h"
+#include "tests/testing/other_program.h"
 
 namespace tovarin::test {
 
@@ -46,7 +48,13 @@ TempFile::~TempFile() {
   fs::remove_all(NativePath(dir_), ignored);
 }
 
-std::vector<std::uint8_t> TempFile::Read() const {
+std::vector<std::uint8_t> TempFile::Read(FileDevice* holder) const {
+  if (kHeldFilesKeepOthersOut && holder != nullptr) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(holder->Size(), 0)));
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (holder->ReadAt(0, bytes.data(), size) != size) throw std::runtime_error("cannot read " + path_);
+    return bytes;
+  }
   std::ifstream in(NativePath(path_), std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

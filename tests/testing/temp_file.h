@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "savefile/file_device.h"
+
 namespace tovarin::test {
 
 // A fresh folder in the system's temporary folder, named `prefix` and six random letters, readable
@@ -23,7 +25,10 @@ class TempFile {
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   const std::string& Path() const { return path_; }
-  std::vector<std::uint8_t> Read() const;
+  // The file's bytes as they are on disk. Where a held file keeps every other reader out
+  // (Windows), a test that reads a file the editor holds gives the editor's device: the bytes are
+  // then read through its handle, as nothing else could read them.
+  std::vector<std::uint8_t> Read(FileDevice* holder = nullptr) const;
 
  private:
   std::string dir_;
