@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Tovarin-32 developers
+# Cross-builds the savefile core, the command-line tools and their tests for 64-bit Windows with
+# MinGW-w64, runs the tests under Wine in a fresh Wine prefix inside the build folder, compares the
+# Windows tools with the Linux tools on generated savefiles, and checks the zip's programs.
+# Usage: scripts/test-windows.sh
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/windows"
+host="$root/build/windows-host"
+
+# Each stage that can wait fails after its time limit, with its name.
+stage() {
+  local limit=$1 name=$2
+  shift 2
+  echo "=== $name"
+  timeout -k 30 "$limit" "$@" || {
+    local code=$?
+    if [ "$code" = 124 ] || [ "$code" = 137 ]; then echo "=== timed out after $limit: $name" >&2; else echo "=== failed: $name" >&2; fi
+    exit "$code"
+  }
+}
+
+stage 20m "installing what the Windows build needs" "$root/scripts/install-deps.sh" windows
+jobs=$(nproc)
+
+stage 5m "configuring the Windows build" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTOVARIN_WERROR=ON
+stage 40m "building for Windows" cmake --build "$build" -j"$jobs"
+# The Linux tools to compare with, without the window and the tests.
+stage 5m "configuring the Linux tools" cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTOVARIN_BUILD_GUI=OFF -DTOVARIN_BUILD_TESTS=OFF -DTOVARIN_WERROR=ON
+stage 20m "building the Linux tools" cmake --build "$host" -j"$jobs" --target tovarin-inspect tovarin-edit \
+  tovarin_make_samples tovarin_make_demo
+
+# Wine without a display, a sound card or questions: a 64-bit prefix of its own, no desktop menu
+# entries, no offer to install Mono or Gecko, nothing it has to say. One wineserver serves every
+# test while the script runs (each program then starts in a fraction of a second) and is stopped at
+# the end, whatever happens.
+export WINEPREFIX="$build/wine-prefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+stop_wine() { WINEPREFIX="$build/wine-prefix" timeout 60 wineserver -k >/dev/null 2>&1 || true; }
+trap stop_wine EXIT
+stop_wine
+rm -rf "$WINEPREFIX"
+stage 5m "a fresh Wine prefix" wineboot -i
+stage 2m "Wine settled" wineserver -w
+stage 1m "a wineserver for the tests" wineserver -p
+# One program alone first: the first programs of a fresh prefix start Wine's services, and two of
+# them started together at that moment sometimes never exit after their work is done.
+stage 2m "Wine's services started" wine cmd /c exit
+
+stage 20m "the tests under Wine" ctest --test-dir "$build" --output-on-failure -j"$jobs"
+stage 10m "the Windows tools against the Linux tools" "$root/tests/windows/same_output.sh" "$host" "$build" \
+  "$build/same-output"
+stage 15m "the zip" "$root/scripts/package-windows.sh"
+stage 5m "the zip's programs" "$root/tests/windows/zip_programs.sh" "$build" "$host"
