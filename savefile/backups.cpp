@@ -12,11 +12,11 @@
 
 #include "savefile/data_folder.h"
 #include "savefile/sha256.h"
+#include "savefile/wide_text.h"
 
 namespace tovarin {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
 
 constexpr char kSourceName[] = "source";
@@ -205,7 +205,7 @@ std::vector<Numbered> NumberedBackups(FileSystem& files, const std::string& fold
 // Writes the "source" file, holding exactly the canonical path, unless it already does: through a
 // copy renamed into place, so that it is never seen half written.
 std::error_code KeepSource(FileSystem& files, const std::string& folder, const std::string& canonicalPath) {
-  const std::string source = (fs::path(folder) / kSourceName).string();
+  const std::string source = PathText(NativePath(folder) / NativePath(kSourceName));
   std::vector<std::uint8_t> held;
   if (ReadWholeFile(files, source, kLongestSource, held) &&
       std::equal(held.begin(), held.end(), canonicalPath.begin(), canonicalPath.end())) {
@@ -231,7 +231,7 @@ void ThinBackups(FileSystem& files, const std::string& folder) {
   const std::size_t kept = 1 + static_cast<std::size_t>(kNewestBackupsKept);
   if (backups.size() <= kept) return;
   for (std::size_t k = 1; k < backups.size() - kNewestBackupsKept; ++k) {
-    (void)files.Remove((fs::path(folder) / backups[k].Name).string());
+    (void)files.Remove(PathText(NativePath(folder) / NativePath(backups[k].Name)));
   }
   (void)files.SyncFolder(folder);
 }
@@ -241,18 +241,18 @@ void ThinBackups(FileSystem& files, const std::string& folder) {
 std::string BackupFolder() {
   const std::string data = DataFolder();
   if (data.empty()) return {};
-  return (fs::path(data) / "backups").string();
+  return PathText(NativePath(data) / "backups");
 }
 
 std::string BackupFolderOf(const std::string& root, const std::string& canonicalPath) {
-  std::string name = fs::path(canonicalPath).filename().string();
+  std::string name = PathText(NativePath(canonicalPath).filename());
   if (name.empty()) name = "savefile";
   for (char& c : name) {
     if (c < 0x20 || c > 0x7e) c = '_';
   }
   if (name.size() > kLongestFolderName) name.resize(kLongestFolderName);
   const std::string hex = HexOf(Sha256Of(canonicalPath.data(), canonicalPath.size()));
-  return (fs::path(root) / (name + "-" + hex.substr(0, 8))).string();
+  return PathText(NativePath(root) / NativePath(name + "-" + hex.substr(0, 8)));
 }
 
 BackupResult MakeBackup(FileDevice& file, const std::string& savefilePath, const std::string& root,
@@ -283,12 +283,12 @@ BackupResult MakeBackup(FileDevice& file, const std::string& savefilePath, const
   std::int64_t highest = backups.empty() ? 0 : backups.back().Sequence;
   for (const Numbered& p : partials) {
     highest = std::max(highest, p.Sequence);
-    (void)files.Remove((fs::path(folder) / p.Name).string());
+    (void)files.Remove(PathText(NativePath(folder) / NativePath(p.Name)));
   }
   char sequence[32];
   std::snprintf(sequence, sizeof sequence, "%06lld", static_cast<long long>(highest + 1));
   const std::string path =
-      (fs::path(folder) / (sequence + ("-" + NameTime(MillisecondsOf(now))) + kBackupEnd)).string();
+      PathText(NativePath(folder) / NativePath(sequence + ("-" + NameTime(MillisecondsOf(now))) + kBackupEnd));
   const std::string partial = path + ".partial";
 
   std::error_code error;
@@ -324,12 +324,12 @@ std::vector<BackupEntry> ListBackups(const std::string& root, const std::string&
   const std::string folder = BackupFolderOf(root, canonicalPath);
   std::vector<Numbered> own = NumberedBackups(files, folder);
   for (auto it = own.rbegin(); it != own.rend(); ++it) {
-    entries.push_back(
-        {(fs::path(folder) / it->Name).string(), it->Sequence, IsoTime(it->Milliseconds), it->Size, false});
+    entries.push_back({PathText(NativePath(folder) / NativePath(it->Name)), it->Sequence, IsoTime(it->Milliseconds),
+                       it->Size, false});
   }
 
   // The earlier flat layout, named by the file name alone.
-  const std::string name = fs::path(canonicalPath).filename().string();
+  const std::string name = PathText(NativePath(canonicalPath).filename());
   if (name.empty()) return entries;
   struct Legacy {
     BackupEntry Entry;
@@ -344,7 +344,8 @@ std::vector<BackupEntry> ListBackups(const std::string& root, const std::string&
     }
     Legacy l;
     if (!ParseLegacyStamp(item.Name.substr(prefix.size()), l.Milliseconds, l.Counter)) continue;
-    l.Entry = {(fs::path(root) / item.Name).string(), std::nullopt, IsoTime(l.Milliseconds), item.Size, true};
+    l.Entry = {PathText(NativePath(root) / NativePath(item.Name)), std::nullopt, IsoTime(l.Milliseconds), item.Size,
+               true};
     legacy.push_back(std::move(l));
   }
   std::sort(legacy.begin(), legacy.end(), [](const Legacy& a, const Legacy& b) {

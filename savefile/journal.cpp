@@ -11,11 +11,10 @@
 #include "savefile/data_folder.h"
 #include "savefile/le.h"
 #include "savefile/sha256.h"
+#include "savefile/wide_text.h"
 
 namespace tovarin {
 namespace {
-
-namespace fs = std::filesystem;
 
 // "Tovarin-32 save journal", version 1.
 constexpr std::uint8_t kMagic[8] = {'T', 'V', '3', '2', 'J', 'R', 'N', '1'};
@@ -159,16 +158,16 @@ std::optional<Journal> DecodeJournal(std::span<const std::uint8_t> bytes) {
 std::string JournalFolder() {
   const std::string data = DataFolder();
   if (data.empty()) return {};
-  return (fs::path(data) / "journals").string();
+  return PathText(NativePath(data) / "journals");
 }
 
 std::string JournalPath(const std::string& folder, const std::string& canonicalPath) {
   const std::string hex = HexOf(Sha256Of(canonicalPath.data(), canonicalPath.size()));
-  return (fs::path(folder) / (hex.substr(0, 16) + ".journal")).string();
+  return PathText(NativePath(folder) / (hex.substr(0, 16) + ".journal"));
 }
 
 std::error_code WriteJournal(FileSystem& files, const std::string& path, const Journal& journal) {
-  const std::string folder = fs::path(path).parent_path().string();
+  const std::string folder = PathText(NativePath(path).parent_path());
   if (std::error_code error = files.MakeFolders(folder)) return error;
   const std::vector<std::uint8_t> bytes = EncodeJournal(journal);
   std::error_code error;
@@ -185,7 +184,7 @@ std::error_code WriteJournal(FileSystem& files, const std::string& path, const J
 
 std::error_code RemoveJournal(FileSystem& files, const std::string& path) {
   if (std::error_code error = files.Remove(path)) return error;
-  return files.SyncFolder(fs::path(path).parent_path().string());
+  return files.SyncFolder(PathText(NativePath(path).parent_path()));
 }
 
 std::error_code PutBack(FileDevice& file, const std::vector<SaveWrite>& writes) {

@@ -17,6 +17,7 @@
 #include "savefile/journal.h"
 #include "savefile/save_writes.h"
 #include "savefile/tables.h"
+#include "savefile/wide_text.h"
 
 namespace tovarin {
 namespace {
@@ -326,7 +327,7 @@ SaveResult Lifecycle::WriteSave(bool closing) {
   if (!error && !journal.empty()) {
     error = files_.Remove(journal);
     if (!error) {
-      (void)files_.SyncFolder(std::filesystem::path(journal).parent_path().string());
+      (void)files_.SyncFolder(PathText(NativePath(journal).parent_path()));
       journal.clear();
     }
   }

@@ -12,8 +12,10 @@
 
 #include "savefile/data_folder.h"
 #include "savefile/sha256.h"
+#include "savefile/wide_text.h"
 #include "tests/testing/home_folders.h"
 #include "tests/testing/memory_file_system.h"
+#include "tests/testing/platform.h"
 
 namespace tovarin {
 namespace {
@@ -71,19 +73,22 @@ TEST(Journal, WholeOrNoJournalAtAll) {
 }
 
 TEST(Journal, KeptInTheDataFolderForThePlayerAlone) {
-  EXPECT_EQ(JournalFolder(), DataFolder() + "/journals");
+  EXPECT_EQ(NativePath(JournalFolder()), NativePath(DataFolder()) / "journals");
   const std::string canonical = "/home/p/saves/hero.svg";
-  EXPECT_EQ(JournalPath("/j", canonical),
-            "/j/" + HexOf(Sha256Of(canonical.data(), canonical.size())).substr(0, 16) + ".journal");
+  EXPECT_EQ(NativePath(JournalPath("/j", canonical)),
+            NativePath("/j/" + HexOf(Sha256Of(canonical.data(), canonical.size())).substr(0, 16) + ".journal"));
   EXPECT_NE(JournalPath("/j", canonical), JournalPath("/j", "/home/p/other/hero.svg"));
 
-  // Made with its folder on the real disk: 0700 and 0600; never over a journal that is there.
+  // Made with its folder on the real disk: 0700 and 0600 (on Windows the rights of the account's
+  // own folder it is in); never over a journal that is there.
   FileSystem& files = SystemFileSystem();
   const std::string path = JournalPath(JournalFolder(), canonical);
   const Journal journal{canonical, {1, 2, 3, 1}, {}};
   ASSERT_FALSE(WriteJournal(files, path, journal));
-  EXPECT_EQ(fs::status(JournalFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  if (!test::kOnWindows) {
+    EXPECT_EQ(fs::status(JournalFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  }
   EXPECT_EQ(WriteJournal(files, path, journal), std::errc::file_exists);
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(ReadWholeFile(files, path, 1 << 20, bytes));
@@ -99,7 +104,9 @@ TEST(Journal, RecoveryActsOnlyOnAJournalOfThisFileAndItsBytes) {
   std::vector<std::uint8_t> after = before;
   for (const SaveWrite& w : writes) std::copy(w.After.begin(), w.After.end(), after.begin() + w.Offset);
   std::vector<std::uint8_t> firstOnly = before;  // cut after the first write
-  std::copy(writes[0].After.begin(), writes[0].After.end(), firstOnly.begin() + 10);
+  for (std::size_t k = 0; k < writes[0].After.size(); ++k) {
+    firstOnly[static_cast<std::size_t>(writes[0].Offset) + k] = writes[0].After[k];
+  }
   std::vector<std::uint8_t> byAnother = firstOnly;  // then another program wrote into a range
   byAnother[11] = 0x77;
 

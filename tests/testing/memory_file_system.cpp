@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "tests/testing/platform.h"
+
 namespace tovarin::test {
 
 struct MemoryFileSystem::Node {
@@ -26,12 +28,15 @@ using Node = MemoryFileSystem::Node;
 
 std::error_code Error(std::errc e) { return std::make_error_code(e); }
 
+// What separates a path's parts: Windows takes a backslash as well.
+constexpr const char* kSeparators = kOnWindows ? "/\\" : "/";
+
 // The parts of a path, "." and ".." taken lexically.
 std::vector<std::string> Parts(const std::string& path) {
   std::vector<std::string> parts;
   std::size_t at = 0;
   while (at <= path.size()) {
-    std::size_t slash = path.find('/', at);
+    std::size_t slash = path.find_first_of(kSeparators, at);
     if (slash == std::string::npos) slash = path.size();
     const std::string part = path.substr(at, slash - at);
     at = slash + 1;
@@ -47,7 +52,7 @@ std::vector<std::string> Parts(const std::string& path) {
 
 // The folder a path names its file in.
 std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.find_last_of(kSeparators);
   if (slash == std::string::npos || slash == 0) return "/";
   return path.substr(0, slash);
 }
