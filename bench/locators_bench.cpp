@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 // Throughput of the table searches over a large file without a match, each next to the plain
-// cost of reading that file through the same windows; and the cost of a load and a save.
+// cost of reading that file through the same windows; a full load of that file next to reading it
+// once; and the cost of a load and a save.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -109,6 +112,22 @@ std::int64_t ReadThroughWindows(tovarin::FileDevice& file, std::int64_t start) {
   return total;
 }
 
+// Reads the whole file front to back in pieces of 128 KiB, as cat does; returns the bytes read.
+std::int64_t ReadLikeCat(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  std::vector<std::uint8_t> buffer(std::size_t{128} << 10);
+  std::int64_t total = 0;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    benchmark::DoNotOptimize(buffer.data());
+    total += n;
+  }
+  ::close(fd);
+  return total;
+}
+
 // The bytes a scan from `start` examines: the file from there on.
 std::int64_t ScannedBytes(std::int64_t start) { return kLargeFileSize - start; }
 
@@ -161,6 +180,36 @@ void BM_LocateEquipmentTable(benchmark::State& state) {
   }
   if (savefile.TurnCounter != kLonelyTurnCounter) state.SkipWithError("turn counter not read");
   state.SetBytesProcessed(state.iterations() * ScannedBytes(tovarin::kEquipmentSearchStart));
+}
+
+// The baseline of a full load: reading the file once with nothing done to the bytes.
+void BM_Baseline_ReadFileOnce(benchmark::State& state) {
+  const std::string& path = LargeFile(static_cast<Content>(state.range(0)));
+  for (auto _ : state) {
+    if (ReadLikeCat(path) != kLargeFileSize) {
+      state.SkipWithError("cannot read the file");
+      return;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kLargeFileSize);
+}
+
+// Everything a load does (ReadAll) to a 64 MiB savefile without tables: the fixed blocks, and the
+// Skills and Weapon Skills searches over the whole file, which share one read of it (the Equipment
+// search is not made without a Skills table).
+void BM_FullLoad(benchmark::State& state) {
+  tovarin::SavefileState savefile;
+  savefile.File = OpenOrSkip(state, LargeFile(static_cast<Content>(state.range(0))));
+  if (!savefile.File) return;
+  tovarin::NullWindowSteps window;
+  tovarin::MessageRecorder messages;
+  for (auto _ : state) {
+    messages.Messages.clear();
+    tovarin::ReadAll(savefile, window, messages);
+  }
+  if (savefile.SkillsLoaded || savefile.WeaponSkillsLoaded || savefile.EquipmentLoaded)
+    state.SkipWithError("a table was found");
+  state.SetBytesProcessed(state.iterations() * kLargeFileSize);
 }
 
 // A 1 MiB savefile with every block and table: the tables where the typical savefile has them,
@@ -274,6 +323,8 @@ BENCHMARK(BM_Baseline_WindowReads)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::k
 BENCHMARK(BM_FindSkillsPattern)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWeaponSkillsPattern)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocateEquipmentTable)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_ReadFileOnce)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullLoad)->Arg(kZeros)->Arg(kRandom)->Unit(benchmark::kMillisecond);
 // Arg: 0 tables where the typical savefile has them, 1 tables near the end of the file.
 BENCHMARK(BM_Baseline_ReadSavefileOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

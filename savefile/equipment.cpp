@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "savefile/le.h"
 #include "savefile/tables.h"
@@ -18,18 +19,6 @@ namespace {
 
 constexpr std::int64_t kWindowMargin = 1280;
 constexpr int kTurnStampOffset = static_cast<int>(ItemField::TurnStamp);
-constexpr std::int32_t kFewestTurns = 3;
-
-// The byte of the turn counter that candidates are found by: the one least likely to be common
-// in a savefile (zero is everywhere, then FF, then small numbers).
-int DistinctiveByte(const std::array<std::uint8_t, 4>& t) {
-  auto rarity = [](std::uint8_t b) { return b == 0x00 ? 0 : b == 0xFF ? 1 : b < 0x10 ? 2 : b < 0x40 ? 3 : 4; };
-  int best = 0;
-  for (int k = 1; k < 4; ++k) {
-    if (rarity(t[k]) > rarity(t[best])) best = k;
-  }
-  return best;
-}
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -87,13 +76,19 @@ ItemRecord Item(std::vector<std::uint8_t>& table, int index) {
 }
 
 bool ReadTurnCounter(FileDevice& file, SavefileState& state) {
-  std::array<std::uint8_t, 4> raw{};
-  if (file.ReadAt(kTurnCounterOffset, raw.data(), 4) != 4) return false;
-  state.TurnCounter = GetI32(raw.data());
+  const std::optional<std::int32_t> turns = PeekTurnCounter(file);
+  if (!turns) return false;
+  state.TurnCounter = *turns;
   return true;
 }
 
-bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& messages) {
+std::optional<std::int32_t> PeekTurnCounter(FileDevice& file) {
+  std::array<std::uint8_t, 4> raw{};
+  if (file.ReadAt(kTurnCounterOffset, raw.data(), 4) != 4) return std::nullopt;
+  return GetI32(raw.data());
+}
+
+bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& messages, EquipmentSearch* begun) {
   state.EquipmentOffset = -1;
   const bool read = ReadTurnCounter(file, state);
   if (state.TurnCounter < kFewestTurns) {
@@ -102,30 +97,18 @@ bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& m
   }
   if (!read) return false;
 
-  std::array<std::uint8_t, 4> stamp{};
-  PutI32(stamp.data(), state.TurnCounter);
-  const int key = DistinctiveByte(stamp);
-  // Three equal TurnStamps 152 bytes apart mark three consecutive records. Only windows that
-  // start below the Skills table count, so the scan stops before the first one that does not.
-  const WindowTest test = [&](const std::uint8_t* w, std::int64_t n, std::int64_t, std::int64_t last) -> std::int64_t {
-    const std::int64_t hi = std::min(n - kWindowMargin - 1, last);
-    if (hi < 0) return -1;
-    const std::uint8_t* p = w + key;
-    const std::uint8_t* const end = w + hi + key + 1;
-    while (p < end) {
-      p = static_cast<const std::uint8_t*>(std::memchr(p, stamp[key], static_cast<std::size_t>(end - p)));
-      if (p == nullptr) break;
-      const std::uint8_t* at = p - key;
-      if (std::memcmp(at, stamp.data(), 4) == 0 && std::memcmp(at + kItemRecordSize, stamp.data(), 4) == 0 &&
-          std::memcmp(at + 2 * kItemRecordSize, stamp.data(), 4) == 0) {
-        return at - w;
-      }
-      ++p;
-    }
-    return -1;
-  };
-  const ScanMatch match =
-      ScanWindows(file, kEquipmentSearchStart, test, static_cast<std::int64_t>(state.SkillsOffset) - 1);
+  // Only windows that start below the Skills table count, so the search ends before the first one
+  // that does not. A search begun for another turn counter, or with a closer limit, is of no use.
+  const std::int64_t lastWindowStart = static_cast<std::int64_t>(state.SkillsOffset) - 1;
+  std::optional<EquipmentSearch> own;
+  EquipmentSearch* search = begun;
+  if (search == nullptr || search->TurnCounter() != state.TurnCounter || search->WindowLimit() < lastWindowStart) {
+    search = &own.emplace(state.TurnCounter);
+  }
+  search->LimitWindows(lastWindowStart);
+  search->Resume();
+  if (!search->Done()) ScanTogether(file, {search});
+  const ScanMatch match = search->Match();
   if (!match.Found() || match.WindowStart >= state.SkillsOffset) {
     messages.Show(texts::EquipmentNotFound());
     return false;

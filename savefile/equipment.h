@@ -4,18 +4,23 @@
 // one 152-byte ItemRecord at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "savefile/file_device.h"
 #include "savefile/messages.h"
 #include "savefile/state.h"
+#include "savefile/table_searches.h"
+#include "savefile/window_scan.h"
 
 namespace tovarin {
 
 inline constexpr int kItemRecordSize = 152;
 inline constexpr std::int64_t kEquipmentSearchStart = 32768;
+inline constexpr std::int32_t kFewestTurns = 3;  // the table is searched for from this turn counter on
 inline constexpr int kCustomNameOffset = 32;
 inline constexpr int kCustomNameField = 32;      // bytes in the record
 inline constexpr int kCustomNameMaxLength = 31;  // characters before the terminator
@@ -71,7 +76,13 @@ class ItemRecord {
 ItemRecord Item(std::vector<std::uint8_t>& table, int index);
 
 bool ReadTurnCounter(FileDevice& file, SavefileState& state);
-bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& messages);
+// The turn counter as the file holds it, read without keeping it; nothing when it cannot be read.
+std::optional<std::int32_t> PeekTurnCounter(FileDevice& file);
+// Reads the turn counter and searches the windows that start below the Skills table. `begun`, an
+// Equipment search that a read shared with other searches took part of the way (for the same turn
+// counter), goes on where it stopped instead of a search from the start.
+bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& messages,
+                          EquipmentSearch* begun = nullptr);
 std::int32_t CountEquipmentTable(FileDevice& file, const SavefileState& state, MessageSink& messages);
 
 enum class ItemClass { Spellbook, MonsterShape, Wand, Armour, Amulet, Shield, Weapon, Ring, Orb, Plain };

@@ -15,6 +15,7 @@
 #include "savefile/edit_session.h"
 #include "savefile/equipment.h"
 #include "savefile/journal.h"
+#include "savefile/load_searches.h"
 #include "savefile/save_writes.h"
 #include "savefile/tables.h"
 #include "savefile/wide_text.h"
@@ -130,11 +131,12 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
   state.SkillsOffset = state.WeaponSkillsOffset = state.SpellsOffset = state.EquipmentOffset = -1;
   state.EquipmentCount = 0;
 
-  if (LocateSkillsTable(file, state, messages)) {
+  LoadSearches searches(file);
+  if (LocateSkillsTable(searches.Skills, state, messages)) {
     state.SkillsLoaded =
         LoadTable(file, state.SkillsOffset, kSkillsTableSize, state.SkillsTable, state.SkillsTableAsRead);
   }
-  if (LocateWeaponSkillsTable(file, state, messages)) {
+  if (LocateWeaponSkillsTable(searches.WeaponSkills, state, messages)) {
     state.WeaponSkillsLoaded = LoadTable(file, state.WeaponSkillsOffset, kWeaponSkillsTableSize,
                                          state.WeaponSkillsTable, state.WeaponSkillsTableAsRead);
   }
@@ -142,7 +144,7 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
     state.SpellsLoaded =
         LoadTable(file, state.SpellsOffset, kSpellsTableSize, state.SpellsTable, state.SpellsTableAsRead);
   }
-  if (state.SkillsLoaded && LocateEquipmentTable(file, state, messages)) {
+  if (state.SkillsLoaded && LocateEquipmentTable(file, state, messages, searches.BegunEquipment())) {
     state.EquipmentCount = CountEquipmentTable(file, state, messages);
     if (state.EquipmentCount >= 1) {
       state.EquipmentLoaded =

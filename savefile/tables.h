@@ -6,13 +6,14 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
 #include "savefile/file_device.h"
 #include "savefile/messages.h"
 #include "savefile/state.h"
+#include "savefile/table_searches.h"
+#include "savefile/window_scan.h"
 
 namespace tovarin {
 
@@ -27,13 +28,9 @@ inline constexpr int kSpellEntrySize = 16;
 inline constexpr int kSpellCount = 47;
 inline constexpr int kSpellsBeforeSkills = 756;  // SpellsOffset = SkillsOffset - 756
 
-// The window scan shared by every locator.
-inline constexpr int kScanWindowSize = 65534;
-inline constexpr int kScanWindowStep = 61438;
 inline constexpr std::int64_t kSkillsSearchStart = 45056;
+inline constexpr int kSkillsPatternSlot = 818;  // X - SkillsOffset
 inline constexpr std::int64_t kWeaponSkillsSearchStart = 94208;
-// Offsets are 32-bit: nothing is searched or reported beyond this.
-inline constexpr std::int64_t kLargestOffset = 2147483647;
 
 // The known threshold sequences the Weapon Skills search tries, in order.
 inline constexpr std::array<std::array<std::int32_t, 6>, 8> kThresholdRows = {{{0, 15, 25, 40, 65, 105},
@@ -44,23 +41,6 @@ inline constexpr std::array<std::array<std::int32_t, 6>, 8> kThresholdRows = {{{
                                                                                {0, 28, 46, 72, 118, 190},
                                                                                {0, 21, 34, 54, 88, 142},
                                                                                {0, 24, 40, 64, 104, 168}}};
-
-// One pass of the window scan. The test gets the window's bytes (n of them, 1 <= n <= 65534), the
-// window's file offset and the highest position it may report (positions beyond it lie past the
-// largest 32-bit offset); it returns the passing position the search takes in that window, or -1.
-using WindowTest = std::function<std::int64_t(const std::uint8_t* window, std::int64_t n, std::int64_t windowStart,
-                                              std::int64_t lastPosition)>;
-struct ScanMatch {
-  std::int64_t WindowStart = -1;
-  std::int64_t Position = -1;
-  bool Found() const { return Position >= 0; }
-  std::int64_t Offset() const { return WindowStart + Position; }  // X
-};
-// Reads the file through one 65534-byte buffer in windows 61438 bytes apart, the first at start
-// and none beyond lastWindowStart, until a window passes the test, a seek misses, a read fails or
-// yields nothing. Any error ends the search without a match.
-ScanMatch ScanWindows(FileDevice& file, std::int64_t start, const WindowTest& test,
-                      std::int64_t lastWindowStart = kLargestOffset);
 
 std::array<std::uint8_t, kSkillEntrySize> EmptySkillEntry();
 
@@ -126,9 +106,12 @@ SkillEntry SkillSlot(std::vector<std::uint8_t>& table, int slot);
 WeaponSkillEntry WeaponSkill(std::vector<std::uint8_t>& table, int entry);
 SpellEntry Spell(std::vector<std::uint8_t>& table, int number);
 
-// Locators. Each sets its offset (or -1) and shows its own warning when it finds nothing.
+// Locators. Each sets its offset (or -1) and shows its own warning when it finds nothing: from a
+// search of its own through the file, or from the finished search of a read shared with others.
 bool LocateSkillsTable(FileDevice& file, SavefileState& state, MessageSink& messages);
+bool LocateSkillsTable(const SkillsSearch& search, SavefileState& state, MessageSink& messages);
 bool LocateWeaponSkillsTable(FileDevice& file, SavefileState& state, MessageSink& messages);
+bool LocateWeaponSkillsTable(const WeaponSkillsSearch& search, SavefileState& state, MessageSink& messages);
 bool LocateSpellsTable(SavefileState& state, MessageSink& messages);
 
 // Plain searches without messages, for the locators and the benchmarks: the file offset of the

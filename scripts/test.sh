@@ -4,7 +4,7 @@
 # Sets everything up on a Debian 12 machine, builds the editor and the tests, and runs them.
 # Usage: scripts/test.sh [--full]
 #   --full  also checks the layout of every C++ file (.clang-format), runs clang-tidy over the program's sources (.clang-tidy), many more random editing
-#           sessions, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+#           sessions and random files through the table searches, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a
 #           bounded fuzzing run (what CI does)
 set -euo pipefail
 
@@ -47,6 +47,10 @@ if [ "$full" = 1 ]; then
   # The program's own sources, not the generated ones; any finding fails.
   stage 25m "clang-tidy" run-clang-tidy -p "$build" -j"$jobs" -quiet \
     "^$root/(savefile|ui|editor|dialogs|app|cli|tools|tests|bench|fuzz)/.*\.cpp\$"
+
+  # Thousands of random files through the table searches, compared with the reference searches,
+  # and a sparse file of more than 2 GiB on disk.
+  TOVARIN_SEARCH_ROUNDS=3000 stage 15m "3000 random files through the table searches" ctest --test-dir "$build" --output-on-failure -R '^core_table_search_test'
 
   # Many more random editing sessions than the normal run.
   TOVARIN_SESSION_SEEDS=300 stage 15m "300 random editing sessions" ctest --test-dir "$build" --output-on-failure -R '^gui_edit_session_test$'

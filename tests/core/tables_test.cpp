@@ -12,12 +12,14 @@
 
 #include "savefile/le.h"
 #include "tests/testing/savefile_builder.h"
+#include "tests/testing/sparse_device.h"
 
 namespace tovarin {
 namespace {
 
 using test::SavefileBuilder;
 using test::SkillSpec;
+using test::SparseDevice;
 
 constexpr std::int64_t kWindow1 = kSkillsSearchStart + kScanWindowStep;  // second Skills window
 
@@ -231,37 +233,6 @@ TEST(Searches, AgreeWithTheirDefinitionsOnRandomFiles) {
   EXPECT_LE(weaponSkillsFound, 35);
 }
 
-// A device that reports a file of any size without holding it: every byte reads as zero except
-// the bytes placed in it.
-class SparseDevice : public FileDevice {
- public:
-  SparseDevice(std::int64_t size) : size_(size) {}
-  void Place(std::int64_t at, const std::vector<std::uint8_t>& bytes) { placed_.push_back({at, bytes}); }
-  std::int64_t Seek(std::int64_t offset) override { return offset < 0 ? -1 : (position_ = offset); }
-  std::int64_t Read(void* buffer, std::int64_t n) override {
-    const std::int64_t count = std::max<std::int64_t>(0, std::min(n, size_ - position_));
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    std::memset(out, 0, static_cast<std::size_t>(count));
-    for (const auto& [at, bytes] : placed_) {
-      for (std::size_t k = 0; k < bytes.size(); ++k) {
-        const std::int64_t pos = at + static_cast<std::int64_t>(k) - position_;
-        if (pos >= 0 && pos < count) out[pos] = bytes[k];
-      }
-    }
-    position_ += count;
-    reads_++;
-    return count;
-  }
-  std::int64_t Write(const void*, std::int64_t) override { return -1; }
-  bool Sync() override { return true; }
-  int reads_ = 0;
-
- private:
-  std::int64_t size_;
-  std::int64_t position_ = 0;
-  std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> placed_;
-};
-
 TEST(Searches, NeverReportOrScanBeyondTheLargestOffset) {
   // A file of 3 GiB whose only pattern lies beyond 2147483647.
   SparseDevice file(std::int64_t{3} << 30);
@@ -272,8 +243,9 @@ TEST(Searches, NeverReportOrScanBeyondTheLargestOffset) {
   skills[23] = 0x01;
   file.Place(std::int64_t{2200000000} - 20, skills);
   EXPECT_EQ(FindSkillsPattern(file), -1);
-  // No window starts beyond the bound.
-  EXPECT_LE(file.reads_, static_cast<int>((kLargestOffset - kSkillsSearchStart) / kScanWindowStep) + 1);
+  // No window starts beyond the bound, and the reading stops close to it, not at the end of the file.
+  EXPECT_LE(file.Reads(), static_cast<int>((kLargestOffset - kSkillsSearchStart) / kScanWindowStep) + 1);
+  EXPECT_LT(file.ReadUpTo(), kLargestOffset + (std::int64_t{1} << 20));
 
   SparseDevice near(std::int64_t{3} << 30);
   near.Place(std::int64_t{2100000000} - 20, skills);

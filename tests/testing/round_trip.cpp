@@ -16,6 +16,7 @@
 #include "savefile/fields.h"
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
+#include "tests/testing/reference_searches.h"
 
 namespace tovarin::roundtrip {
 namespace {
@@ -268,6 +269,18 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
   lifecycle.LoadFile();
   out.LoadMessages = messages.Messages;
   if (messages.Messages.size() > 5) return fail("more than five messages in one load");
+
+  // The tables were found exactly where the reference searches find them.
+  MemoryDevice plain(original);
+  const reference::TableOffsets expected = reference::LoadOffsets(plain, s.SkillsLoaded);
+  const reference::TableOffsets found{s.SkillsOffset, s.WeaponSkillsOffset, s.EquipmentOffset};
+  if (found != expected) {
+    auto offsets = [](const reference::TableOffsets& o) {
+      return "Skills " + std::to_string(o.Skills) + ", Weapon Skills " + std::to_string(o.WeaponSkills) +
+             ", Equipment " + std::to_string(o.Equipment);
+    };
+    return fail("the searches found " + offsets(found) + " where the reference searches find " + offsets(expected));
+  }
 
   // Every loaded part lies inside the file, at a 32-bit offset, with a buffer of its size and a
   // copy as read of the same bytes; a part not loaded keeps neither.
