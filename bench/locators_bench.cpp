@@ -99,7 +99,7 @@ std::unique_ptr<tovarin::FileDevice> OpenOrSkip(benchmark::State& state, const s
 }
 
 // Reads from `start` to the end of the file through one 65534-byte buffer in windows 61438 bytes
-// apart, as every search does; returns the bytes read.
+// apart, one read per window of the searches' grid; returns the bytes read.
 std::int64_t ReadThroughWindows(tovarin::FileDevice& file, std::int64_t start) {
   std::vector<std::uint8_t> window(tovarin::kScanWindowSize);
   std::int64_t total = 0;
@@ -196,7 +196,7 @@ void BM_Baseline_ReadFileOnce(benchmark::State& state) {
 
 // Everything a load does (ReadAll) to a 64 MiB savefile without tables: the fixed blocks, and the
 // Skills and Weapon Skills searches over the whole file, which share one read of it (the Equipment
-// search is not made without a Skills table).
+// search takes part in its first MiB and, without a Skills table, goes no further).
 void BM_FullLoad(benchmark::State& state) {
   tovarin::SavefileState savefile;
   savefile.File = OpenOrSkip(state, LargeFile(static_cast<Content>(state.range(0))));

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-// The three table searches. Each first looks at blocks of 256 bytes, starting at file offsets that
-// are multiples of 16, for a trace every passing position leaves; only a block with such a trace
-// (or one not wholly in hand) is tested position by position. The block filters compare 16 bytes
-// at once, written with the compiler's vector types, which become the processor's vector
-// instructions (SSE2 on x86-64, NEON on ARM) or plain code elsewhere; the Skills filter, the
-// busiest, compares 32 bytes at once where an x86-64 processor has AVX2.
+// The three table searches. The Skills and Weapon Skills searches first look at blocks of 512
+// bytes, starting at file offsets that are multiples of 16, for a trace every passing position
+// leaves; only a block with such a trace (or one not wholly in hand) is tested position by
+// position. The block filters compare 16 bytes at once, written with the compiler's vector types,
+// which become the processor's vector instructions (SSE2 on x86-64, NEON on ARM) or plain code
+// elsewhere, and 32 bytes at once where an x86-64 processor has AVX2. The Equipment search finds
+// its candidates by one byte of the turn counter, with memchr.
 #include "savefile/table_searches.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ template <> struct Vectors<16> {
 };
 template <> struct Vectors<32> {
   typedef std::uint16_t Words __attribute__((vector_size(32)));
+  typedef std::uint32_t Dwords __attribute__((vector_size(32)));
   typedef std::uint64_t Quads __attribute__((vector_size(32)));
 };
 
@@ -140,25 +142,36 @@ const std::array<RowSteps, 256> kRowSteps = MakeRowSteps();
 // one non-zero byte: that threshold, at the same place in the word. Of any four consecutive such
 // words one starts at a multiple of 16: the words there witness every passing position, the one
 // at q the positions q - 16 to q - 1. Such a word is zero in exactly one of its 16-bit halves,
-// which the block filter looks for in the first word of every 16 bytes, four words at a time.
-[[gnu::always_inline]] inline bool MayHoldThresholds(const std::uint8_t* block) {
-  using Words = Vectors<16>::Words;
-  using Dwords = Vectors<16>::Dwords;
-  using Quads = Vectors<16>::Quads;
+// which the block filter looks for in the first word of every 16 bytes, gathered four words at a
+// time (16-byte vectors) or eight (32-byte vectors, whose shuffles stay within their 16-byte
+// halves: the first and fifth word of each of four vectors).
+template <int kBytes> [[gnu::always_inline]] inline bool MayHoldThresholds(const std::uint8_t* block) {
+  using Words = typename Vectors<kBytes>::Words;
+  using Dwords = typename Vectors<kBytes>::Dwords;
+  using Quads = typename Vectors<kBytes>::Quads;
   Dwords seen = {};
-  for (std::int64_t k = 0; k < kBlock; k += 64) {
+  for (std::int64_t k = 0; k < kBlock; k += 4 * kBytes) {
     Dwords a, b, c, d;
-    std::memcpy(&a, block + k, 16);
-    std::memcpy(&b, block + k + 16, 16);
-    std::memcpy(&c, block + k + 32, 16);
-    std::memcpy(&d, block + k + 48, 16);
-    const Dwords firsts = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 4, 1, 5),
-                                                  __builtin_shufflevector(c, d, 0, 4, 1, 5), 0, 1, 4, 5);
+    std::memcpy(&a, block + k, kBytes);
+    std::memcpy(&b, block + k + kBytes, kBytes);
+    std::memcpy(&c, block + k + 2 * kBytes, kBytes);
+    std::memcpy(&d, block + k + 3 * kBytes, kBytes);
+    Dwords firsts;
+    if constexpr (kBytes == 16) {
+      firsts = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 4, 1, 5),
+                                       __builtin_shufflevector(c, d, 0, 4, 1, 5), 0, 1, 4, 5);
+    } else {
+      firsts =
+          __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13),
+                                  __builtin_shufflevector(c, d, 0, 8, 1, 9, 4, 12, 5, 13), 0, 1, 8, 9, 4, 5, 12, 13);
+    }
     const Dwords zeroHalves = reinterpret_cast<Dwords>(reinterpret_cast<Words>(firsts) == 0);
     seen |= zeroHalves ^ (zeroHalves >> 16);
   }
   const Quads quads = reinterpret_cast<Quads>(seen & 0xFFFFu);
-  return (quads[0] | quads[1]) != 0;
+  std::uint64_t any = 0;
+  for (int k = 0; k < kBytes / 8; ++k) any |= quads[k];
+  return any != 0;
 }
 
 // The byte of the turn counter that candidates are found by: the one least likely to be common
@@ -179,14 +192,14 @@ struct RowHit {
   std::int64_t Position = -1;
   int Row = 0;
 };
-[[gnu::always_inline]] inline RowHit FindThresholds(const FileBytes& bytes, std::int64_t from, std::int64_t to,
-                                                    int rowBelow) {
+template <int kBytes> [[gnu::always_inline]] inline RowHit FindThresholds(const FileBytes& bytes, std::int64_t from,
+                                                                          std::int64_t to, int rowBelow) {
   RowHit best;
   int bestRow = std::min(rowBelow, static_cast<int>(kThresholdRows.size()));
   // The positions from..to have their witnesses at multiples of 16 from from + 1 to to + 16.
   for (std::int64_t b = AlignDown(from + 1, 16); b <= to + 16; b += kBlock) {
     const bool inHand = b + kBlock <= bytes.End;
-    if (inHand && !MayHoldThresholds(bytes.At(b))) continue;
+    if (inHand && !MayHoldThresholds<kBytes>(bytes.At(b))) continue;
     for (std::int64_t q = std::max(b, AlignDown(from + 16, 16)); q < b + kBlock && q <= to + 16; q += 16) {
       const std::uint8_t* word = bytes.At(q);
       int lane = 0;
@@ -217,10 +230,9 @@ struct RowHit {
 }
 
 // The finders for the widest vectors the processor has, chosen once when the program starts: where
-// an x86-64 processor has AVX2 (unless TOVARIN_NO_AVX2 is set; the tests run both), the Skills
-// filter compares 32 bytes at once and the Weapon Skills filter its 16 bytes in the shorter AVX
-// encoding; elsewhere both compare 16 bytes at once. Not on Windows: there GCC keeps 32-byte
-// vectors on a stack it does not align to 32 bytes.
+// an x86-64 processor has AVX2 (unless TOVARIN_NO_AVX2 is set; the tests run both), both filters
+// compare 32 bytes at once; elsewhere 16 bytes. Not on Windows: there GCC keeps 32-byte vectors on
+// a stack it does not align to 32 bytes.
 struct Finders {
   std::int64_t (*SkillsMark)(const FileBytes&, std::int64_t, std::int64_t);
   RowHit (*Thresholds)(const FileBytes&, std::int64_t, std::int64_t, int);
@@ -230,7 +242,7 @@ std::int64_t FindSkillsMark16(const FileBytes& bytes, std::int64_t from, std::in
   return FindSkillsMark<16>(bytes, from, to);
 }
 RowHit FindThresholds16(const FileBytes& bytes, std::int64_t from, std::int64_t to, int rowBelow) {
-  return FindThresholds(bytes, from, to, rowBelow);
+  return FindThresholds<16>(bytes, from, to, rowBelow);
 }
 
 #if defined(__x86_64__) && !defined(_WIN32)
@@ -239,7 +251,7 @@ RowHit FindThresholds16(const FileBytes& bytes, std::int64_t from, std::int64_t 
 }
 [[gnu::target("avx2")]] RowHit FindThresholds32(const FileBytes& bytes, std::int64_t from, std::int64_t to,
                                                 int rowBelow) {
-  return FindThresholds(bytes, from, to, rowBelow);
+  return FindThresholds<32>(bytes, from, to, rowBelow);
 }
 #endif
 
