@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "savefile/journal.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
+#include "savefile/pending_changes.h"
 #include "savefile/state.h"
 
 namespace tovarin::edit {
@@ -321,51 +321,24 @@ std::variant<Json, Failure> Apply(const Request& r, SavefileState& state, EditSe
   return entry;
 }
 
-// The fixed-offset blocks and their loaded flags (the tables stay behind).
-void CopyBlocks(const SavefileState& from, SavefileState& to) {
-  to.ElapsedTime = from.ElapsedTime;
-  to.Background = from.Background;
-  to.History = from.History;
-  to.Stats = from.Stats;
-  to.Attributes = from.Attributes;
-  to.Intrinsics = from.Intrinsics;
-  to.NonIntrinsics = from.NonIntrinsics;
-  to.CorruptionEffects = from.CorruptionEffects;
-  to.Achievements = from.Achievements;
-  to.Exploration = from.Exploration;
-  for (int p = 0; p < kDataPartCount; ++p) {
-    const auto part = static_cast<DataPart>(p);
-    if (!StoredFieldNames(part).empty()) to.Loaded(part) = from.Loaded(part);
-  }
-}
-
-// What a save without any edit would change in the blocks: the values brought into range, the
-// flags written as 0 or 1, the bits no box shows. Fields an edit set are left out.
-Json Normalisations(const SavefileState& loaded, const std::vector<Request>& requests) {
-  SavefileState plain;
-  CopyBlocks(loaded, plain);
-  EditSession session(plain);
-  session.Display();
-  session.Collect();
-
-  std::set<std::pair<DataPart, int>> edited;
+// What the save also changes that no edit set: values brought into range, flags written as 0
+// or 1, bits no check box shows.
+Json Normalisations(const EditSession& session, const std::vector<Request>& requests) {
+  std::vector<ValueRef> edited;
   for (const Request& r : requests) {
-    if (r.Rule && r.Rule->Target != FieldTarget::Bit) edited.insert({r.Rule->Part, r.Rule->Index});
+    if (r.ItemRule) {
+      edited.push_back({nullptr, r.Item, r.ItemRule});
+    } else if (r.Rule->Target == FieldTarget::BirthdayMonth || r.Rule->Target == FieldTarget::BirthdayDay) {
+      edited.push_back({FindFieldRule("Background.Birthday")});
+    } else {
+      edited.push_back({r.Rule});
+    }
   }
   Json list = Json::array();
-  for (int p = 0; p < kDataPartCount; ++p) {
-    const auto part = static_cast<DataPart>(p);
-    if (!loaded.Loaded(part)) continue;
-    const auto names = StoredFieldNames(part);
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      const std::int64_t before = StoredFieldValue(loaded, part, static_cast<int>(k));
-      const std::int64_t after = StoredFieldValue(plain, part, static_cast<int>(k));
-      if (before == after || edited.count({part, static_cast<int>(k)})) continue;
-      list.push_back({{"name", std::string(DataPartName(part)) + "." + std::string(names[k])},
-                      {"old", before},
-                      {"new", after},
-                      {"normalisation", true}});
-    }
+  for (const PendingChange& change : PendingChanges(session, edited)) {
+    if (change.Reason == PendingChange::Why::Edited) continue;
+    list.push_back(
+        {{"name", change.Name}, {"old", change.InFile}, {"new", change.AfterSaving}, {"normalisation", true}});
   }
   return list;
 }
@@ -464,9 +437,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       err << "tovarin-edit: " << texts::kUnfinishedSaveNotPutBack << '\n';
     }
 
-    SavefileState loaded;
     Json edits = Json::array();
-    CopyBlocks(state, loaded);  // the blocks as loaded, for the normalisations of the save
     for (const Request& r : requests) {
       auto result = Apply(r, state, session);
       if (auto* failure = std::get_if<Failure>(&result)) {
@@ -484,7 +455,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     summary["backup"] = nullptr;  // the copy of the file as it was, once made
     summary["edits"] = std::move(edits);
     // Without edits nothing is saved, so nothing is normalised either.
-    summary["normalisations"] = requests.empty() ? Json::array() : Normalisations(loaded, requests);
+    summary["normalisations"] = requests.empty() ? Json::array() : Normalisations(session, requests);
     summary["messages"] = inspect::MessagesJson(loadMessages);
     if (!dryRun && !requests.empty()) {
       // It never asks: a question the save raises (no backup could be made, another program

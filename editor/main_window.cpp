@@ -22,6 +22,7 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
+#include "editor/changes_dialog.h"
 #include "editor/client_scroll_area.h"
 #include "editor/field_bindings.h"
 #include "editor/menu_shortcuts.h"
@@ -31,6 +32,7 @@
 #include "editor/spinedit.h"
 #include "editor/status_bar.h"
 #include "editor/widgets.h"
+#include "savefile/pending_changes.h"
 #include "ui/core_text.h"
 #include "ui/font.h"
 #include "ui/message_box.h"
@@ -148,6 +150,17 @@ void TFormMain::BuildWindow() {
   file->addSeparator();
   AddMenuItem(file, "MenuItemExit", QStringLiteral("&Exit"), QKeySequence(Qt::ALT | Qt::Key_F4),
               &TFormMain::MenuItemExitClick);
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("MenuItemEdit"));
+  menuItemUndo_ = AddMenuItem(edit, "MenuItemUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              &TFormMain::MenuItemUndoClick);
+  menuItemRedo_ = AddMenuItem(edit, "MenuItemRedo", QStringLiteral("&Redo"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TFormMain::MenuItemRedoClick);
+  menuItemRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  edit->addSeparator();
+  menuItemChanges_ = AddMenuItem(edit, "MenuItemChanges", QStringLiteral("&Changes..."),
+                                 QKeySequence(Qt::CTRL | Qt::Key_D), &TFormMain::MenuItemChangesClick);
+  connect(edit, &QMenu::aboutToShow, this, &TFormMain::UpdateEditActions);
   QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
   info->setObjectName(QStringLiteral("MenuItemInfo"));
   AddMenuItem(info, "MenuItemAbout", QStringLiteral("&About"), QKeySequence(Qt::CTRL | Qt::Key_A),
@@ -182,8 +195,11 @@ void TFormMain::BuildWindow() {
     sheets[static_cast<std::size_t>(i)] = sheet;
   }
   fields_ = new FieldBindings(
-      model_, [this](const QString& text) { SetRangeText(text); }, this);
+      model_, history_, [this](const QString& text) { SetRangeText(text); }, this);
   BuildPages(sheets, *fields_);
+  // Undo and Redo follow what can be taken back, the field the player is in and its text.
+  history_.OnChange([this] { UpdateEditActions(); });
+  connect(fields_, &FieldBindings::textOrStayChanged, this, &TFormMain::UpdateEditActions);
   FindFlaggedControls();
 
   statusBar_ = new StatusBar(client, QStringLiteral("Tovarin-32 v") + QLatin1String(tovarin::ui::kVersion));
@@ -280,6 +296,53 @@ void TFormMain::GiveFocusBack(QWidget* control) {
 
 void TFormMain::MenuItemExitClick() { close(); }
 
+void TFormMain::MenuItemUndoClick() { UndoOrRedo(false); }
+
+void TFormMain::MenuItemRedoClick() { UndoOrRedo(true); }
+
+void TFormMain::UndoOrRedo(bool redo) {
+  if (!state_.IsOpen()) return;
+  // A field whose text the player changed takes it back itself first.
+  if (fields_->UndoTyping(redo)) {
+    UpdateEditActions();
+    return;
+  }
+  fields_->EndStayAsItIs();
+  const std::optional<tovarin::ValueRef> where = redo ? history_.Redo() : history_.Undo();
+  if (!where) return;
+  fields_->DisplayAll(true);
+  GoTo(*where);
+  UpdateEditActions();
+}
+
+void TFormMain::MenuItemChangesClick() {
+  if (!state_.IsOpen()) return;
+  // What a save now would write: the field the player is in counts as left, as a save leaves it.
+  QWidget* focused = focusWidget();
+  const QPointer<QWidget> control = focused && pageControl_->isAncestorOf(focused) ? focused : nullptr;
+  fields_->LeaveActiveField();
+  TFormChanges dialog(this, tovarin::PendingChanges(model_, history_.EditedValues()));
+  RunDialog(dialog);
+  if (const std::optional<tovarin::ValueRef> chosen = dialog.Chosen()) {
+    GoTo(*chosen);
+  } else {
+    GiveFocusBack(control);
+  }
+}
+
+void TFormMain::GoTo(const tovarin::ValueRef& value) {
+  QWidget* control = fields_->ShowValue(value);
+  if (!control) return;
+  for (QWidget* w = control; w; w = w->parentWidget()) {
+    const int page = pageControl_->indexOf(w);
+    if (page >= 0) {
+      SetActivePage(page);
+      break;
+    }
+  }
+  GiveFocusBack(control);
+}
+
 void TFormMain::MenuItemAboutClick() {
   TFormAbout dialog(this, AboutServices{messages_, {}});  // its verses go through our message boxes
   RunDialog(dialog);
@@ -312,11 +375,21 @@ bool TFormMain::event(QEvent* event) {
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   // A text field claims some keys before the menu sees them (Ctrl+A selects its text); the
-  // menu's shortcuts come first wherever the focus is in this window.
-  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this && MenuShortcutFor(this, *static_cast<QKeyEvent*>(event))) {
-    event->ignore();
-    return true;
+  // menu's shortcuts come first wherever the focus is in this window. Undo and Redo take back the
+  // typing in the field first (UndoOrRedo), so a field never runs its own undo: with nothing to
+  // undo or redo the keys do nothing.
+  const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+  if (key && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+    const auto& pressed = *static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) {
+      if (IsUndoKey(pressed) && qobject_cast<QLineEdit*>(watched)) return true;
+    } else {
+      if (IsUndoKey(pressed)) UpdateEditActions();
+      if (MenuShortcutFor(this, pressed)) {
+        event->ignore();
+        return true;
+      }
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -369,12 +442,15 @@ void TFormMain::showEvent(QShowEvent* event) {
 
 // Window states.
 
+// Open, Reload and Close forget what can be undone and redone; Save keeps it.
 void TFormMain::SetNoFileState() {
   menuItemOpen_->setEnabled(true);
   menuItemClose_->setEnabled(false);
   speedButtonOpen_->show();
   speedButtonClose_->hide();
   EnableSaveReload(false);
+  history_.Clear();
+  UpdateEditActions();
 }
 
 void TFormMain::SetLoadedState() {
@@ -383,6 +459,26 @@ void TFormMain::SetLoadedState() {
   speedButtonOpen_->hide();
   speedButtonClose_->show();
   EnableSaveReload(true);
+  history_.Clear();
+  UpdateEditActions();
+}
+
+void TFormMain::UpdateEditActions() {
+  if (destroying_ || !fields_) return;
+  const bool open = state_.IsOpen();
+  QLineEdit* text = open ? fields_->ChangedText() : nullptr;
+  menuItemUndo_->setEnabled(open && (text || history_.CanUndo()));
+  menuItemRedo_->setEnabled(open && (text ? text->isRedoAvailable() : history_.CanRedo()));
+  menuItemChanges_->setEnabled(open);
+}
+
+bool TFormMain::IsUndoKey(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  for (const QAction* action : {menuItemUndo_, menuItemRedo_}) {
+    for (const QKeySequence& shortcut : action->shortcuts())
+      if (shortcut.matches(pressed) == QKeySequence::ExactMatch) return true;
+  }
+  return false;
 }
 
 void TFormMain::EnableSaveReload(bool enabled) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "savefile/edit_history.h"
 #include "savefile/edit_session.h"
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
@@ -25,6 +26,7 @@ class PageControl;
 class QAction;
 class QDialog;
 class QFileDialog;
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class StatusBar;
@@ -69,6 +71,9 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   void MenuItemSaveClick();
   void MenuItemReloadClick();
   void MenuItemExitClick();
+  void MenuItemUndoClick();
+  void MenuItemRedoClick();
+  void MenuItemChangesClick();
   void MenuItemAboutClick();
   void MenuItemCreditsClick();
 
@@ -111,6 +116,13 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   QToolButton* AddSpeedButton(QWidget* panel, const char* objectName, int x, QAction* action, const QString& picture,
                               const QString& tooltip);
   void RunDialog(QDialog& dialog);
+  void UndoOrRedo(bool redo);
+  // Turns to the page of the control that shows `value`, shows the row or item it belongs to, and
+  // gives the control the focus.
+  void GoTo(const tovarin::ValueRef& value);
+  void UpdateEditActions();
+  // The key is a shortcut of Undo or Redo.
+  bool IsUndoKey(const QKeyEvent& key) const;
   // Runs Save or Reload, then gives the focus back to the control of the pages that had it.
   void KeepingThePlace(const std::function<void()>& command);
   void GiveFocusBack(QWidget* control);
@@ -119,6 +131,7 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
 
   tovarin::SavefileState state_;
   tovarin::EditSession model_{state_};
+  tovarin::EditHistory history_{model_};
   EditorServices services_;
   std::unique_ptr<tovarin::MessageSink> messageBoxes_;
   tovarin::MessageSink* messages_;
@@ -128,6 +141,9 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   QAction* menuItemClose_ = nullptr;
   QAction* menuItemSave_ = nullptr;
   QAction* menuItemReload_ = nullptr;
+  QAction* menuItemUndo_ = nullptr;
+  QAction* menuItemRedo_ = nullptr;
+  QAction* menuItemChanges_ = nullptr;
   QToolButton* speedButtonOpen_ = nullptr;
   QToolButton* speedButtonClose_ = nullptr;
   QToolButton* speedButtonSave_ = nullptr;

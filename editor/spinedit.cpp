@@ -91,9 +91,12 @@ SpinEdit::SpinEdit(QWidget* parent)
       stepBy(delta);
     });
   }
-  connect(edit_, &QLineEdit::textChanged, this, &SpinEdit::changed);
-  // Typing, pasting, cutting or undoing in the field enters it.
-  connect(edit_, &QLineEdit::textEdited, this, &SpinEdit::enterIfGivenBack);
+  connect(edit_, &QLineEdit::textChanged, this, [this] {
+    // Typing, pasting, cutting or undoing in a field whose focus was given back enters it, before
+    // the change is passed on.
+    if (!settingText_) enterIfGivenBack();
+    emit changed();
+  });
   // Screen readers hear the number change, however it changes.
   connect(edit_, &QLineEdit::textChanged, this, [this] {
     QAccessibleValueChangeEvent event(this, value());
@@ -133,7 +136,10 @@ std::int32_t SpinEdit::committedValue() {
 QString SpinEdit::text() const { return edit_->text(); }
 
 void SpinEdit::setText(const QString& text) {
-  if (edit_->text() != text) edit_->setText(text);
+  if (edit_->text() == text) return;
+  settingText_ = true;
+  edit_->setText(text);
+  settingText_ = false;
 }
 
 QLineEdit* SpinEdit::lineEdit() const { return edit_; }
@@ -141,7 +147,7 @@ QLineEdit* SpinEdit::lineEdit() const { return edit_; }
 int SpinEdit::refusedKeys() const { return refused_; }
 
 void SpinEdit::giveFocusBack() {
-  if (inside_) return;  // entered already
+  inside_ = false;  // a stay the window ended itself: no exit follows
   givenBack_ = true;
   edit_->selectAll();
   if (edit_->hasFocus()) {

@@ -43,9 +43,10 @@ class SpinEdit : public QWidget {
   // Number of keys refused with a beep since creation (for the tests).
   int refusedKeys() const;
 
-  // Gives the keyboard focus back to the field after a command took it away (Save, Reload), with
-  // its whole text selected. That does not enter the field: it is entered once the player types
-  // into it, steps it or clicks into it, and leaving it before then runs no exit handling.
+  // Gives the keyboard focus back to the field after a command took it away (Save, Reload, Undo),
+  // with its whole text selected. That does not enter the field: it is entered once the player
+  // types into it, steps it or clicks into it, and leaving it before then runs no exit handling.
+  // A stay in progress ends without its exit: the command has taken care of it.
   void giveFocusBack();
   // The field has the focus given back and was not entered since.
   bool hasFocusGivenBack() const;
@@ -78,6 +79,7 @@ class SpinEdit : public QWidget {
   std::int32_t minimum_ = 0;
   std::int32_t maximum_ = 0;
   int refused_ = 0;
-  bool inside_ = false;     // between entered and exited
-  bool givenBack_ = false;  // the focus was given back and the field is not entered
+  bool inside_ = false;       // between entered and exited
+  bool givenBack_ = false;    // the focus was given back and the field is not entered
+  bool settingText_ = false;  // the text is set from code, not typed
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "savefile/le.h"
 #include "savefile/tables.h"
 #include "savefile/vocabulary.h"
 
@@ -12,9 +13,34 @@ namespace {
 
 constexpr std::int32_t kDaysPerMonth = 30;
 
+// Visits every 32-bit field of every block, in one fixed order.
+template <class F> void ForEachBlockField(SavefileState& s, F&& f) {
+  auto each = [&f](auto& block) { block.ForEachField([&f](auto& field) { f(field); }); };
+  each(s.ElapsedTime);
+  each(s.Background);
+  each(s.History);
+  each(s.Stats);
+  each(s.Attributes);
+  each(s.Intrinsics);
+  each(s.NonIntrinsics);
+  each(s.CorruptionEffects);
+  each(s.Achievements);
+  each(s.Exploration);
+}
+
+template <class F> void ForEachTable(SavefileState& s, F&& f) {
+  f(s.SkillsTable);
+  f(s.WeaponSkillsTable);
+  f(s.SpellsTable);
+  f(s.EquipmentTable);
+}
+
 }  // namespace
 
 EditSession::EditSession(SavefileState& state) : shown_(AllFieldRules().size(), 0), state_(state) {}
+
+EditSession::EditSession(SavefileState& state, const EditSession& shownFrom)
+    : shown_(shownFrom.shown_), shownBirthdayDay_(shownFrom.shownBirthdayDay_), state_(state) {}
 
 void EditSession::Display() {
   if (state_.SkillsLoaded) ExpandSkills(state_.SkillsTable);
@@ -231,6 +257,51 @@ std::optional<std::int32_t> EditSession::CommitItem(int index, const ItemFieldRu
   const std::optional<ValueShape> shape = ItemShape(index, field);
   if (!shape || shape->Kind == ValueKind::Text) return std::nullopt;
   return CommitItem(index, field, *shape, value);
+}
+
+std::vector<std::uint8_t> EditSession::Image() const {
+  std::vector<std::uint8_t> image;
+  auto put = [&image](std::int32_t v) {
+    image.resize(image.size() + 4);
+    PutI32(image.data() + image.size() - 4, v);
+  };
+  ForEachBlockField(state_, [&](auto field) { put(static_cast<std::int32_t>(field)); });
+  ForEachTable(state_,
+               [&](const std::vector<std::uint8_t>& table) { image.insert(image.end(), table.begin(), table.end()); });
+  for (std::int32_t v : shown_) put(v);
+  put(shownBirthdayDay_);
+  return image;
+}
+
+std::optional<std::size_t> EditSession::RecordInImage(const FieldRule& rule) const {
+  const void* word = StoredField(state_, rule);
+  if (!word && rule.Target == FieldTarget::Bit) word = StoredBitSet(state_, rule.Part);
+  if (!word) return std::nullopt;
+  std::optional<std::size_t> found;
+  std::size_t at = 0;
+  ForEachBlockField(state_, [&](auto& field) {
+    if (static_cast<const void*>(&field) == word) found = at;
+    at += 4;
+  });
+  return found;
+}
+
+void EditSession::Restore(const std::vector<std::uint8_t>& image) {
+  if (image.size() != Image().size()) return;
+  const std::uint8_t* at = image.data();
+  auto take = [&at] {
+    const std::int32_t v = GetI32(at);
+    at += 4;
+    return v;
+  };
+  ForEachBlockField(state_,
+                    [&](auto& field) { field = static_cast<std::remove_reference_t<decltype(field)>>(take()); });
+  ForEachTable(state_, [&](std::vector<std::uint8_t>& table) {
+    std::copy(at, at + table.size(), table.begin());
+    at += table.size();
+  });
+  for (std::int32_t& v : shown_) v = take();
+  shownBirthdayDay_ = take();
 }
 
 }  // namespace tovarin

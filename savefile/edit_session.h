@@ -17,9 +17,21 @@
 
 namespace tovarin {
 
+// One value a player edits: a field outside the Equipment table, or a word of an item.
+struct ValueRef {
+  const FieldRule* Rule = nullptr;
+  int Item = -1;
+  const ItemFieldRule* ItemField = nullptr;
+
+  bool IsItem() const { return ItemField != nullptr; }
+  bool operator==(const ValueRef& other) const = default;
+};
+
 class EditSession {
  public:
   explicit EditSession(SavefileState& state);
+  // A model of another state (a copy of `shownFrom`'s) that shows what `shownFrom` shows.
+  EditSession(SavefileState& state, const EditSession& shownFrom);
 
   SavefileState& State() const { return state_; }
 
@@ -69,6 +81,16 @@ class EditSession {
   std::optional<std::int32_t> CommitItem(int index, const ItemFieldRule& field, std::int32_t value);
   // CustomName := at most 31 bytes of 8-bit text.
   void CommitItemName(int index, std::string_view latin1);
+
+  // ---- Everything an edit can change, as bytes ----
+
+  // The blocks, the tables and what each field collected at save shows, in one image; Restore puts
+  // an image of the same file back (nothing when its size is not this file's).
+  std::vector<std::uint8_t> Image() const;
+  void Restore(const std::vector<std::uint8_t>& image);
+  // Where the image holds the record's word of a field outside the Equipment table (its block
+  // field, or the bit set of a flag); nothing for a table's value.
+  std::optional<std::size_t> RecordInImage(const FieldRule& rule) const;
 
  private:
   std::vector<std::uint8_t>& TableOf(DataPart part) const;

@@ -87,12 +87,22 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, FieldBindings& fields) 
   NameControl(attributeValue_, QStringLiteral("Attribute value"));
   NameControl(maxAttributeValue_, QStringLiteral("Maximum attribute value"));
   // The pair shows the attribute its lists show; leaving either field stores its value there.
-  fields_.BindNumber(
-      attributeValue_, [this] { return AttributeRule(attributeName_->currentIndex(), false); },
-      EnterHandler::SpinEditAttributeValueEnter);
-  fields_.BindNumber(
-      maxAttributeValue_, [this] { return AttributeRule(maxAttributeName_->currentIndex(), true); },
-      EnterHandler::SpinEditAttributeValueEnter);
+  for (const bool maximum : {false, true}) {
+    QComboBox* list = maximum ? maxAttributeName_ : attributeName_;
+    fields_.BindNumber(
+        maximum ? maxAttributeValue_ : attributeValue_,
+        [list, maximum] { return AttributeRule(list->currentIndex(), maximum); },
+        EnterHandler::SpinEditAttributeValueEnter,
+        [this, maximum](const tovarin::ValueRef& value) {
+          for (int i = 0; i < kAttributeCount; ++i) {
+            if (value.Rule && value.Rule == AttributeRule(i, maximum)) {
+              ShowAttribute(i);
+              return true;
+            }
+          }
+          return false;
+        });
+  }
   connect(attributeName_, &QComboBox::activated, this, &AttributesStatsPage::ComboBoxAttributeNameChange);
   connect(maxAttributeName_, &QComboBox::activated, this, &AttributesStatsPage::ComboBoxMaxAttributeNameChange);
   // A typed value is committed when its field is left, before the other attribute is chosen; the

@@ -272,7 +272,7 @@ EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sh
     const QString hint =
         f.Minimum == 0 ? QStringLiteral("0 .. 2147483647") : QStringLiteral("-2147483647 .. 2147483647");
     spins_[i] = MakeSpinEdit(panel_, f.Name, f.Place, f.Minimum, kInt32Max, hint);
-    fields_.BindSpinEdit(spins_[i], f.Enter);
+    fields_.BindSpinEdit(spins_[i], f.Enter, [this, field = f.Field] { return At(static_cast<int>(field)); });
     connect(spins_[i], &SpinEdit::changed, this, f.Change);
   }
   captions[3]->setBuddy(spins_[Instances]);
@@ -380,6 +380,20 @@ EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sh
   connect(attributeModified_, &QComboBox::activated, this, &EquipmentPage::ComboBoxAttributeModifiedChange);
   connect(blessingState_, &QComboBox::activated, this, &EquipmentPage::ComboBoxBlessingStateChange);
   connect(editName_, &QLineEdit::textEdited, this, &EquipmentPage::EditNameChange);
+  fields_.BindText(editName_, [this] { return At(tovarin::kCustomNameOffset); });
+
+  // Undo shows the item of the value it takes back, at the control the item's class shows it in.
+  using F = ItemField;
+  const std::vector<std::pair<QWidget*, int>> places = {
+      {objects_.Names, static_cast<int>(F::ObjectCode)},  {editName_, tovarin::kCustomNameOffset},
+      {monsters_.Names, static_cast<int>(F::Subtype)},    {spellbooks_.Names, static_cast<int>(F::Subtype)},
+      {attributeModified_, static_cast<int>(F::Subtype)}, {blessingState_, static_cast<int>(F::BlessingState)},
+  };
+  for (const auto& [control, offset] : places) AddItemPlace(control, offset);
+  for (std::size_t i = 0; i < Layout::Spins.size(); ++i)
+    AddItemPlace(spins_[i], static_cast<int>(Layout::Spins[i].Field));
+  for (std::size_t i = 0; i < Layout::Flags.size(); ++i)
+    AddItemPlace(flags_[i], static_cast<int>(Layout::Flags[i].Field));
 
   // Every control writes through into the record, so there is nothing to collect before a save.
   fields_.AddDisplayStep(tovarin::DataPart::Equipment, [this](bool keep) { Display(keep); });
@@ -450,7 +464,22 @@ std::int32_t EquipmentPage::Value(tovarin::ItemField field) const {
 }
 
 void EquipmentPage::Store(tovarin::ItemField field, std::int32_t value) {
-  fields_.Model().CommitItem(CurrentItem, *tovarin::EditableItemField(field), value);
+  fields_.Record(At(static_cast<int>(field)),
+                 [&] { fields_.Model().CommitItem(CurrentItem, *tovarin::EditableItemField(field), value); });
+}
+
+tovarin::ValueRef EquipmentPage::At(int offset) const {
+  for (const tovarin::ItemFieldRule& field : tovarin::kEditableItemFields)
+    if (field.Offset == offset) return {nullptr, CurrentItem, &field};
+  return {};
+}
+
+void EquipmentPage::AddItemPlace(QWidget* control, int offset) {
+  fields_.AddPlace(control, [this, control, offset](const tovarin::ValueRef& value) {
+    if (!value.IsItem() || value.ItemField->Offset != offset || !fields_.Model().HasItem(value.Item)) return false;
+    if (value.Item != CurrentItem) GoToItem(value.Item);
+    return control->isVisibleTo(panel_);
+  });
 }
 
 void EquipmentPage::SelectCode(const CodePair& pair, std::int32_t code) {
@@ -543,8 +572,10 @@ void EquipmentPage::ComboBoxObjectNameChange(int row) {
 void EquipmentPage::EditNameChange(const QString& text) {
   if (!HasItem()) return;
   const QByteArray bytes = text.toLatin1();
-  fields_.Model().CommitItemName(CurrentItem,
-                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  fields_.Record(At(tovarin::kCustomNameOffset), [&] {
+    fields_.Model().CommitItemName(CurrentItem,
+                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  });
 }
 
 void EquipmentPage::ComboBoxMonsterTypeChange(int row) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "savefile/edit_session.h"
 #include "savefile/equipment.h"
 
 class FieldBindings;
@@ -103,6 +104,9 @@ class EquipmentPage : public QObject {
   bool HasItem() const;
   std::int32_t Value(tovarin::ItemField field) const;
   void Store(tovarin::ItemField field, std::int32_t value);
+  // The word at `offset` of the item shown; where Undo finds the control showing a word.
+  tovarin::ValueRef At(int offset) const;
+  void AddItemPlace(QWidget* control, int offset);
 
   static void SelectCode(const CodePair& pair, std::int32_t code);
   static std::int32_t CodeOfRow(const CodePair& pair, int row);

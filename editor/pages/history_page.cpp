@@ -70,6 +70,17 @@ HistoryPage::HistoryPage(QWidget* sheet, FieldBindings& fields) : QObject(sheet)
 
   // The arrows change the block as they are clicked, so there is nothing to collect at save.
   fields_.AddDisplayStep(tovarin::DataPart::History, [this](bool keep) { Display(keep); });
+  // Undo shows the stage whose text it takes back, at the arrows.
+  fields_.AddPlace(arrows_, [this](const tovarin::ValueRef& value) {
+    for (int stage = 0; value.Rule && stage < static_cast<int>(texts_.size()); ++stage) {
+      if (value.Rule == &StageRule(stage)) {
+        stageList_->setCurrentIndex(stage);
+        ShowStageText(StageRule(stage));
+        return true;
+      }
+    }
+    return false;
+  });
 }
 
 void HistoryPage::Display(bool keepStage) {
@@ -103,7 +114,10 @@ void HistoryPage::ComboBoxHistoryOptionChange(int) {
 // and never wrapping.
 void HistoryPage::Step(int step) {
   const tovarin::FieldRule* stage = SelectedStage();
-  if (stage && fields_.Model().StepHistory(*stage, step)) ShowStageText(*stage);
+  if (!stage) return;
+  bool moved = false;
+  fields_.Record({stage}, [&] { moved = fields_.Model().StepHistory(*stage, step); });
+  if (moved) ShowStageText(*stage);
 }
 
 void HistoryPage::SpinButtonHistoryOptionDownClick() { Step(1); }

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "editor/accessibility.h"
@@ -86,15 +87,36 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, FieldBindings& fields) : QObj
   NameControl(spellNames_, QStringLiteral("Spell"));
 
   for (SpinEdit* edit : {skillValue_, weaponSkillValue_, knowledge_, effectivity_}) edit->setValue(0);
-  // Each field shows the value of the row its list shows; leaving it stores the value there.
+  // Each field shows the value of the row its list shows; leaving it stores the value there. Undo
+  // shows the row of the value it takes back.
+  const auto selects = [](QComboBox* list, std::function<const tovarin::FieldRule*(int)> ruleAt,
+                          std::function<void(int)> show) {
+    return [list, ruleAt = std::move(ruleAt), show = std::move(show)](const tovarin::ValueRef& value) {
+      for (int row = 0; value.Rule && row < list->count(); ++row) {
+        if (ruleAt(row) == value.Rule) {
+          show(row);
+          return true;
+        }
+      }
+      return false;
+    };
+  };
   fields_.BindNumber(
-      skillValue_, [this] { return SelectedSkill(); }, EnterHandler::SpinEditSkillsValuesEnter);
+      skillValue_, [this] { return SkillAt(skillNames_->currentIndex()); }, EnterHandler::SpinEditSkillsValuesEnter,
+      selects(skillNames_, &SkillAt, [this](int row) { ShowSkill(row); }));
   fields_.BindNumber(
-      weaponSkillValue_, [this] { return SelectedWeaponSkill(); }, EnterHandler::SpinEditWeaponSkillsValuesEnter);
-  fields_.BindNumber(
-      knowledge_, [this] { return SelectedSpell(false); }, EnterHandler::SpinEditKnowledgeEnter);
-  fields_.BindNumber(
-      effectivity_, [this] { return SelectedSpell(true); }, EnterHandler::SpinEditKnowledgeEnter);
+      weaponSkillValue_, [this] { return WeaponSkillAt(weaponSkillNames_->currentIndex()); },
+      EnterHandler::SpinEditWeaponSkillsValuesEnter,
+      selects(weaponSkillNames_, &WeaponSkillAt, [this](int row) { ShowWeaponSkill(row); }));
+  for (const bool effectivity : {false, true}) {
+    fields_.BindNumber(
+        effectivity ? effectivity_ : knowledge_,
+        [this, effectivity] { return SpellAt(spellNames_->currentIndex(), effectivity); },
+        EnterHandler::SpinEditKnowledgeEnter,
+        selects(
+            spellNames_, [this, effectivity](int row) { return SpellAt(row, effectivity); },
+            [this](int row) { ShowSpell(row); }));
+  }
 
   // Only a pick by the user (click, keys, typed first letters) shows another item; a typed value is
   // stored into the item shown while it was typed, because picking takes the focus from the field
@@ -124,20 +146,17 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, FieldBindings& fields) : QObj
 
 // ---- selection ----
 
-const tovarin::FieldRule* SkillsSpellsPage::SelectedSkill() const {
-  const int k = skillNames_->currentIndex();
-  if (k < 0 || k >= static_cast<int>(tovarin::kSkillNames.size())) return nullptr;
-  return &RuleNamed("Skills." + std::string(tovarin::kSkillNames[static_cast<std::size_t>(k)]));
+const tovarin::FieldRule* SkillsSpellsPage::SkillAt(int row) {
+  if (row < 0 || row >= static_cast<int>(tovarin::kSkillNames.size())) return nullptr;
+  return &RuleNamed("Skills." + std::string(tovarin::kSkillNames[static_cast<std::size_t>(row)]));
 }
 
-const tovarin::FieldRule* SkillsSpellsPage::SelectedWeaponSkill() const {
-  const int k = weaponSkillNames_->currentIndex();
-  if (k < 0 || k >= static_cast<int>(tovarin::kWeaponSkillNames.size())) return nullptr;
-  return &RuleNamed("WeaponSkills." + std::string(tovarin::kWeaponSkillNames[static_cast<std::size_t>(k)]));
+const tovarin::FieldRule* SkillsSpellsPage::WeaponSkillAt(int row) {
+  if (row < 0 || row >= static_cast<int>(tovarin::kWeaponSkillNames.size())) return nullptr;
+  return &RuleNamed("WeaponSkills." + std::string(tovarin::kWeaponSkillNames[static_cast<std::size_t>(row)]));
 }
 
-const tovarin::FieldRule* SkillsSpellsPage::SelectedSpell(bool effectivity) const {
-  const int row = spellNames_->currentIndex();
+const tovarin::FieldRule* SkillsSpellsPage::SpellAt(int row, bool effectivity) const {
   if (row < 0 || row >= spellCodes_->count()) return nullptr;
   const std::int32_t n = tovarin::ParseHexCode(spellCodes_->itemText(row).toStdString());
   if (n < 0 || n >= tovarin::kSpellCount) return nullptr;

@@ -27,11 +27,11 @@ class SkillsSpellsPage : public QObject {
   void ComboBoxSpellsSpellbookTypeChange(int index);
 
  private:
-  // The value the selected skill, weapon skill or spell shows; null when no row is selected.
-  const tovarin::FieldRule* SelectedSkill() const;
-  const tovarin::FieldRule* SelectedWeaponSkill() const;
-  // The spell number comes from the code list's row for the selected name.
-  const tovarin::FieldRule* SelectedSpell(bool effectivity) const;
+  // The value of the skill, weapon skill or spell in row `row` of its list; null for no row. The
+  // spell number comes from the code list's row for the name.
+  static const tovarin::FieldRule* SkillAt(int row);
+  static const tovarin::FieldRule* WeaponSkillAt(int row);
+  const tovarin::FieldRule* SpellAt(int row, bool effectivity) const;
   // Selects `row` of the name list (and of the code list for spells) and shows its values.
   void ShowSkill(int row);
   void ShowWeaponSkill(int row);

@@ -14,11 +14,13 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <memory>
 #include <vector>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
+#include "editor/changes_dialog.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/pick_list.h"
@@ -304,6 +306,37 @@ TEST_F(ScreenReaders, BoxesAndDialogsAreReadOut) {
   credits.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&credits));
   expectNamed(&credits, "Thanksgiving...");
+
+  TFormChanges none(&window, {});
+  none.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&none));
+  expectNamed(&none, "Changes");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(none.findChild<QWidget*>("LabelNoChanges"))->text(QAccessible::Name),
+            "No changes.");
+
+  // The list of changes is named; coming to a row reads the whole row.
+  PendingChange level;
+  level.Name = "Stats.Level";
+  level.InFileText = "60";
+  level.AfterSavingText = "50";
+  level.Reason = PendingChange::Why::BroughtIntoRange;
+  PendingChange race;
+  race.Name = "Background.Race";
+  race.InFileText = "Human";
+  race.AfterSavingText = "Dwarf";
+  TFormChanges changes(&window, {level, race});
+  changes.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&changes));
+  expectNamed(&changes, "Changes");
+  auto* list = changes.findChild<QTreeWidget*>("ListChanges");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), "Changes");
+  ScreenReader reader;
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_TRUE(reader.HeardOf(QAccessible::Focus, "Background.Race, in the file Human, after saving Dwarf"))
+      << reader.Transcript().toStdString();
 }
 
 // The keyboard alone reaches every enabled control of every page: Tab reaches the stops, the arrow

@@ -14,6 +14,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
 #include "editor/application.h"
+#include "editor/changes_dialog.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "savefile/messages.h"
@@ -120,6 +121,18 @@ TEST_P(Colours, MenusBoxesAndDialogs) {
   credits.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&credits));
   ExpectReadable(&credits, QStringLiteral("Credits"));
+
+  PendingChange level;
+  level.Name = "Stats.Level";
+  level.InFileText = "60";
+  level.AfterSavingText = "50";
+  level.Reason = PendingChange::Why::BroughtIntoRange;
+  for (const std::vector<PendingChange>& rows : {std::vector<PendingChange>{}, std::vector<PendingChange>{level}}) {
+    TFormChanges changes(&window, rows);
+    changes.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&changes));
+    ExpectReadable(&changes, rows.empty() ? QStringLiteral("No changes") : QStringLiteral("Changes"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Colours,

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-// The same edits made in the real window and given to tovarin-edit save the same bytes: for a
-// sample of fields of every page, on a savefile whose untouched values include some that a plain
-// save normalises.
+// The same edits made in the real window and given to tovarin-edit save the same bytes, and the
+// window's Changes dialog lists what tovarin-edit --dry-run reports: for a sample of fields of
+// every page, on a savefile whose untouched values include some that a plain save normalises.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "cli/edit_command.h"
 #include "editor/page_control.h"
@@ -65,6 +71,82 @@ void PickText(const EditorHarness& h, const char* list, const QString& text) {
   const int row = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
   ASSERT_GE(row, 0) << text.toStdString();
   h.Pick(box, row);
+}
+
+// The rows of the Changes dialog, each as "name: in the file -> after saving".
+std::set<std::string> ChangesRows(const EditorHarness& h) {
+  std::set<std::string> rows;
+  h.HandleDialogs([&rows](QDialog& dialog) {
+    if (const auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ListChanges"))) {
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        rows.insert(
+            (row->text(0) + QStringLiteral(": ") + row->text(1) + QStringLiteral(" -> ") + row->text(2)).toStdString());
+      }
+    }
+  });
+  h.Find<QAction>(QStringLiteral("MenuItemChanges"))->trigger();
+  h.HandleDialogs({});
+  return rows;
+}
+
+// What tovarin-edit --dry-run reports, as the same rows: each name edited (the birthday's month
+// and day as the birthday), from its value in the file to its last value, where the two differ;
+// then every value the save also changes, marked.
+std::set<std::string> DryRunRows(const std::vector<std::uint8_t>& original, const std::vector<std::string>& edits) {
+  using Json = nlohmann::ordered_json;
+  TempFile file(original);
+  std::vector<std::string> arguments = {"--dry-run", file.Path()};
+  arguments.insert(arguments.end(), edits.begin(), edits.end());
+  const RunResult run = RunCommand(edit::Run, arguments);
+  EXPECT_EQ(run.exitCode, edit::kExitOk) << run.err;
+  const Json summary = Json::parse(run.out);
+  const auto text = [](const Json& value) {
+    if (value.is_object()) return value["text"].get<std::string>();
+    return value.is_string() ? value.get<std::string>() : value.dump();
+  };
+  std::map<std::string, std::pair<std::string, std::string>> edited;  // name -> first old, last new
+  std::vector<std::string> order;
+  for (const Json& e : summary["edits"]) {
+    std::string name = e["name"];
+    const bool birthday = name.rfind("Background.Birthday", 0) == 0;
+    if (birthday) name = "Background.Birthday";
+    const std::string after = birthday ? "?" : text(e.contains("stored") ? e["stored"] : e["new"]);
+    if (!edited.count(name)) {
+      edited[name] = {birthday ? "?" : text(e["old"]), after};
+      order.push_back(name);
+    }
+    edited[name].second = after;
+  }
+  std::set<std::string> rows;
+  for (const std::string& name : order) {
+    const auto& [before, after] = edited[name];
+    if (before != after || before == "?") rows.insert(name + ": " + before + " -> " + after);
+  }
+  for (const Json& n : summary["normalisations"])
+    rows.insert(n["name"].get<std::string>() + ": " + text(n["old"]) + " -> " + text(n["new"]) + " (marked)");
+  return rows;
+}
+
+// The dialog's rows with the marks made alike, and the birthday's values left out (the summary
+// gives its month and day, the dialog the day of the year).
+std::set<std::string> Comparable(const std::set<std::string>& rows) {
+  std::set<std::string> out;
+  for (std::string row : rows) {
+    for (const char* mark : {" (brought into range)", " (not shown by the editor)"}) {
+      const std::size_t at = row.find(mark);
+      if (at != std::string::npos) row.replace(at, std::string(mark).size(), " (marked)");
+    }
+    if (row.rfind("Background.Birthday:", 0) == 0) row = "Background.Birthday: ? -> ?";
+    out.insert(row);
+  }
+  return out;
+}
+
+std::string Lines(const std::set<std::string>& rows) {
+  std::string all;
+  for (const std::string& row : rows) all += "\n  " + row;
+  return all;
 }
 
 TEST(EditAgreement, WindowAndCommandSaveTheSameBytes) {
@@ -160,6 +242,9 @@ TEST(EditAgreement, WindowAndCommandSaveTheSameBytes) {
     {
       EditorHarness editor({QString::fromStdString(byWindow.Path())});
       s.inWindow(editor);
+      const std::set<std::string> listed = Comparable(ChangesRows(editor));
+      const std::set<std::string> reported = DryRunRows(original, s.edits);
+      EXPECT_EQ(listed, reported) << "Changes:" << Lines(listed) << "\n--dry-run:" << Lines(reported);
       editor.Save();
       EXPECT_TRUE(editor.Messages().Messages.empty());
     }

@@ -3,13 +3,16 @@
 // Long editing sessions through the real window, as a player makes them: pages turned by click and
 // keyboard, fields entered by click and Tab, values typed in and out of range, lists picked by
 // mouse and keyboard, items stepped through, saves by menu, shortcut and button, reloads, drops,
-// keys typed right after a command into the control it gave the focus back to, Close answered Yes
+// keys typed right after a command into the control it gave the focus back to, Undo and Redo by
+// menu and shortcut, the Changes dialog closed or left through one of its rows, Close answered Yes
 // or No and the file opened again.
 //
 // The invariant, checked after every write: the file keeps its size; every byte that no control
-// the player went into since the last write or reload could edit is as that write left it (before
-// the first write: as a plain save of the original file writes it); every numeric field the player
-// went into holds a value in its range.
+// the player went into (or that Undo or Redo went to) since the last write or reload could edit is
+// as that write left it (before the first write: as a plain save of the original file writes it);
+// every numeric field the player went into holds a value in its range, unless Undo put back what
+// it held before. At the end every step is undone: a save then writes what a plain save of the
+// file as last opened or reloaded writes.
 //
 // Each session is reproducible from its seed. TOVARIN_SESSION_SEEDS sets how many seeds run
 // (default 8), TOVARIN_SESSION_SEED replays one.
@@ -18,10 +21,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <random>
 #include <sstream>
 #include <string>
@@ -145,6 +150,7 @@ class Session {
     editor_ = std::make_unique<EditorHarness>(QStringList{QString::fromStdString(file_.Path())});
     editor_->Messages().Answer = ButtonNo;
     for (int step = 0; step < kSteps && ok_; ++step) Step();
+    if (ok_) UndoEverything();
     if (ok_) Command("close, answered Yes", [this] { CloseAndReopen(true, false); });
     editor_.reset();
     return ok_;
@@ -206,6 +212,101 @@ class Session {
            focused->metaObject()->className() + "), not in " + expected->objectName().toStdString());
     lastFocus_ = focused;
   }
+
+  // Bytes Undo or Redo went to: what they hold now is whatever the step put back, in its range
+  // or not.
+  void TouchUndone(const QWidget* control) {
+    if (!Window().State().IsOpen()) return;
+    for (const EditedBytes& bytes : BytesEditedBy(Window(), control)) {
+      for (std::int64_t i = bytes.Offset; i < bytes.Offset + bytes.Length; ++i)
+        if (i >= 0 && i < static_cast<std::int64_t>(touched_.size())) touched_[static_cast<std::size_t>(i)] = true;
+      for (std::vector<Range>* ranges : {&ranges_, &pendingRanges_}) {
+        std::erase_if(*ranges, [&bytes](const Range& r) {
+          return r.Offset >= bytes.Offset && r.Offset < bytes.Offset + bytes.Length;
+        });
+      }
+    }
+  }
+
+  void UndoOrRedo() {
+    const bool redo = Chance(rng_, 35);
+    const bool menu = Chance(rng_, 30);
+    std::string name = redo ? "Redo" : "Undo";
+    name += menu ? " from the menu" : redo ? (Chance(rng_, 50) ? " (Ctrl+Y)" : " (Ctrl+Shift+Z)") : " (Ctrl+Z)";
+    Log(name + " in " + KeyTarget()->objectName().toStdString());
+    QWidget* before = QApplication::focusWidget();
+    if (menu) {
+      Trigger(redo ? "MenuItemRedo" : "MenuItemUndo");
+    } else if (redo) {
+      if (name.find("Ctrl+Y") != std::string::npos) {
+        Press(Qt::Key_Y, Qt::ControlModifier);
+      } else {
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      }
+    } else {
+      Press(Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCoreApplication::processEvents();
+    // Typing taken back stays in the field the player is in; a step taken back is at the control
+    // it went to, which has the keyboard now without being entered.
+    TouchUndone(before);
+    TouchUndone(QApplication::focusWidget());
+    lastFocus_ = QApplication::focusWidget();
+  }
+
+  // The Changes dialog, closed, or left through one of its rows to that value's control.
+  void Changes() {
+    int chosen = -1;
+    const bool choose = Chance(rng_, 50);
+    editor_->HandleDialogs([&](QDialog& dialog) {
+      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ListChanges"));
+      if (!choose || !list || list->topLevelItemCount() == 0) return;
+      chosen = Uniform(rng_, 0, list->topLevelItemCount() - 1);
+      list->setCurrentItem(list->topLevelItem(chosen));
+      QTest::keyClick(list, Qt::Key_Return);
+    });
+    const bool byKey = Chance(rng_, 50);
+    Log(byKey ? "Ctrl+D" : "Changes from the menu");
+    QWidget* before = QApplication::focusWidget();
+    if (byKey) {
+      Press(Qt::Key_D, Qt::ControlModifier);
+    } else {
+      Trigger("MenuItemChanges");
+    }
+    QCoreApplication::processEvents();
+    editor_->HandleDialogs({});
+    if (chosen >= 0) {
+      Log("  Enter on row " + std::to_string(chosen));
+    } else if (QApplication::focusWidget() != before) {
+      Fail("closing the Changes dialog did not give the keyboard back");
+    }
+    lastFocus_ = QApplication::focusWidget();  // a focus given back is no entry
+  }
+
+  // Every step undone, then saved: a plain save of the file as it was last opened or reloaded.
+  void UndoEverything() {
+    if (!Window().State().IsOpen()) return;
+    Log("undo every step, then save");
+    if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    auto* undo = Window().findChild<QAction*>(QStringLiteral("MenuItemUndo"));
+    for (int k = 0; k < 1000 && undo->isEnabled(); ++k) Press(Qt::Key_Z, Qt::ControlModifier);
+    if (undo->isEnabled()) return Fail("Undo is still enabled after every step was undone");
+    Trigger("MenuItemSave");
+    const std::vector<std::uint8_t> bytes = file_.Read();
+    for (std::size_t i = 0; i < bytes.size() && i < loadedPlain_.size(); ++i) {
+      if (bytes[i] != loadedPlain_[i]) {
+        return Fail("after undoing every step, byte " + std::to_string(i) + " is " + std::to_string(bytes[i]) +
+                    ", a plain save writes " + std::to_string(loadedPlain_[i]));
+      }
+    }
+    lastWritten_ = bytes;
+    everWritten_ = true;
+    std::fill(touched_.begin(), touched_.end(), false);
+    pendingRanges_.clear();
+  }
+
+  // The file is read again: what a plain save of it writes, for the end of the session.
+  void Loaded() { loadedPlain_ = everWritten_ ? lastWritten_ : plain_; }
 
   void CheckFile(bool written) {
     const std::vector<std::uint8_t> bytes = file_.Read();
@@ -287,6 +388,7 @@ class Session {
           "Reload button",
           [this] { QTest::mouseClick(Window().findChild<QToolButton*>("SpeedButtonReload"), Qt::LeftButton); }, true);
     CheckFile(false);
+    Loaded();
     KeysRightAfter();
   }
 
@@ -423,6 +525,7 @@ class Session {
         editor_->SetOpenDialogAnswer(QString::fromStdString(file_.Path()));
         Press(Qt::Key_O, Qt::ControlModifier);
       });
+      Loaded();
       return;
     }
     const int roll = Uniform(rng_, 0, 99);
@@ -443,12 +546,18 @@ class Session {
       Touch(KeyTarget());  // a step goes into the field
       Press(up ? Qt::Key_Up : Qt::Key_Down);
       NoteFocus();
-    } else if (roll < 88) {
+    } else if (roll < 86) {
       Save();
-    } else if (roll < 92) {
+    } else if (roll < 89) {
       Reload();
-    } else if (roll < 96) {
+    } else if (roll < 91) {
       Drop();
+    } else if (roll < 96) {
+      if (Chance(rng_, 80)) {
+        UndoOrRedo();
+      } else {
+        Changes();
+      }
     } else {
       const bool yes = Chance(rng_, 50);
       Command(yes ? "close, answered Yes" : "close, answered No", [this, yes] { CloseAndReopen(yes, false); });
@@ -470,6 +579,7 @@ class Session {
   std::vector<Range> ranges_;         // numeric fields entered and then saved
   std::vector<Range> pendingRanges_;  // numeric fields entered since the last save or reload
   std::vector<std::uint8_t> lastWritten_;
+  std::vector<std::uint8_t> loadedPlain_ = plain_;  // a plain save of the file as last read
   bool everWritten_ = false;
   std::vector<std::string> steps_;
   std::unique_ptr<EditorHarness> editor_;

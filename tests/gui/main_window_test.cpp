@@ -121,6 +121,9 @@ TEST(MainWindow, LayoutAndCaptions) {
       {"MenuItemSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"MenuItemReload", "&Reload", QKeySequence()},
       {"MenuItemExit", "&Exit", QKeySequence(Qt::ALT | Qt::Key_F4)},
+      {"MenuItemUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"MenuItemRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      {"MenuItemChanges", "&Changes...", QKeySequence(Qt::CTRL | Qt::Key_D)},
       {"MenuItemAbout", "&About", QKeySequence(Qt::CTRL | Qt::Key_A)},
       {"MenuItemCredits", "&Thank you!", QKeySequence()},
   };
@@ -133,7 +136,7 @@ TEST(MainWindow, LayoutAndCaptions) {
   }
   QStringList menus;
   for (QAction* top : w.menuBar()->actions()) menus << top->text();
-  EXPECT_EQ(menus, QStringList({"&File", "&Info"}));
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Info"}));
 
   const char* const sheets[] = {
       "TabSheetAttributesAndStats", "TabSheetBackgroundAndTime", "TabSheetCorruptionEffects",
@@ -458,10 +461,12 @@ TEST(MainWindow, HidingThePagesLeavesTheFieldOnce) {
   field->setGeometry(500, 300, 60, 21);
   field->show();
   int exits = 0;
-  w.Fields().BindSpinEdit(field, EnterHandler::SpinEditLevelEnter, [&] {
-    ++exits;
-    field->normalize();
-  });
+  w.Fields().BindSpinEdit(
+      field, EnterHandler::SpinEditLevelEnter, [] { return ValueRef{}; },
+      [&] {
+        ++exits;
+        field->normalize();
+      });
 
   h.TypeInto(field, "75");
   EXPECT_EQ(w.StatusText(2), "Min: 1 ; Max: 50");

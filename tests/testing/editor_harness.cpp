@@ -34,6 +34,7 @@ struct EditorHarness::Impl {
   MessageRecorder recorder;
   QStringList dialogs;
   std::optional<QString> openAnswer;
+  std::function<void(QDialog&)> handleDialog;
   std::unique_ptr<TFormMain> window;
 };
 
@@ -45,7 +46,10 @@ EditorHarness::EditorHarness(const std::vector<std::string>& arguments, FileSyst
   impl_->recorder.Answer = ButtonNo;
   EditorServices services;
   services.Messages = &impl_->recorder;
-  services.RunDialog = [impl = impl_.get()](QDialog& dialog) { impl->dialogs << dialog.objectName(); };
+  services.RunDialog = [impl = impl_.get()](QDialog& dialog) {
+    impl->dialogs << dialog.objectName();
+    if (impl->handleDialog) impl->handleDialog(dialog);
+  };
   services.ChooseFile = [impl = impl_.get()] { return impl->openAnswer; };
   services.Files = files;
   impl_->window = std::make_unique<TFormMain>(arguments, std::move(services));
@@ -71,6 +75,10 @@ QStringList EditorHarness::DialogsOpened() const {
 }
 
 void EditorHarness::SetOpenDialogAnswer(std::optional<QString> path) { impl_->openAnswer = std::move(path); }
+
+void EditorHarness::HandleDialogs(std::function<void(QDialog&)> handle) const {
+  impl_->handleDialog = std::move(handle);
+}
 
 QObject* EditorHarness::Root() const { return impl_->window.get(); }
 

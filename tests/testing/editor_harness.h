@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QDialog;
 class QWidget;
 class SpinEdit;
 class TFormMain;
@@ -45,6 +47,9 @@ class EditorHarness {
   QStringList DialogsOpened() const;
   // What the Open dialog answers next (nothing = cancelled).
   void SetOpenDialogAnswer(std::optional<QString> path);
+  // Runs `handle` on every modal dialog after it is recorded, in place of its event loop: it can
+  // read the dialog, show it and press its keys (null: the dialog only is recorded).
+  void HandleDialogs(std::function<void(QDialog&)> handle) const;
 
   // findChild by object name; adds a test failure when there is none.
   template <class T> T* Find(const QString& objectName) const {
