@@ -592,7 +592,10 @@ std::int32_t JoinBirthday(std::int32_t stored, std::int32_t month, std::int32_t 
   day = std::clamp<std::int32_t>(day, 1, kDaysPerMonth);
   if (month >= 0) return month * kDaysPerMonth + day - 1;
   if (day == dayShown) return stored;
-  // A month no list row stands for: keep it, and join it with the day the player set.
+  // A month below the list (a day number of -30 or less) shows every day as 1: no other day can be
+  // stored with it, and joining one would move the value into another month. Keep it.
+  if (stored / kDaysPerMonth < 0) return stored;
+  // A month above the list: keep it, and join it with the day the player set.
   const std::int64_t joined = static_cast<std::int64_t>(stored / kDaysPerMonth) * kDaysPerMonth + day - 1;
   return static_cast<std::int32_t>(std::min<std::int64_t>(joined, kInt32Max));
 }

@@ -263,6 +263,8 @@ TEST(FieldCommitTest, BirthdayIsSplitIntoMonthAndDayAndJoinedAtSave) {
       {400, {}, -1, 11, 400},  // a month no row stands for stays
       {-100, {}, -1, 1, -100},
       {400, {{"Background.BirthdayDay", 5}}, -1, 5, 394},  // joined with the month kept
+      {-40, {{"Background.BirthdayDay", 2}}, -1, 2, -40},  // no other day fits a month below the list
+      {-100, {{"Background.BirthdayDay", 5}}, -1, 5, -100},
       {45, {{"Background.BirthdayMonth", 10}, {"Background.BirthdayDay", 30}}, 10, 30, 329},
       {45, {{"Background.BirthdayDay", 40}}, 1, 30, 59},
       {400, {{"Background.BirthdayMonth", 0}}, 0, 11, 10},

@@ -76,13 +76,14 @@ TEST(BackgroundTimePage, BirthdayJoinsThePickedMonthWithTheDay) {
     const char* day;
     std::int32_t saved;
   };
-  const std::array<Case, 7> cases = {{
-      {45, 10, "30", 329},    // Wolf
-      {45, 11, "30", 359},    // Tree
-      {45, 0, "1", 0},        // Raven
-      {400, 2, nullptr, 70},  // a month picked for an unknown one (day 11)
-      {400, -1, "5", 394},    // the unknown month part stays, the day changes
-      {-100, -1, "5", -86},
+  const std::array<Case, 8> cases = {{
+      {45, 10, "30", 329},               // Wolf
+      {45, 11, "30", 359},               // Tree
+      {45, 0, "1", 0},                   // Raven
+      {400, 2, nullptr, 70},             // a month picked for an unknown one (day 11)
+      {400, -1, "5", 394},               // the unknown month part stays, the day changes
+      {-100, -1, "5", -100},             // a month below the list shows day 1 only: the value stays
+      {-40, -1, "2", -40},               // joined, it would read as Raven and change at the next save
       {kInt32Max, -1, "30", kInt32Max},  // joining would pass the int32 limit
   }};
   for (const Case& c : cases) {
