@@ -302,6 +302,8 @@ class Session {
     lastWritten_ = bytes;
     everWritten_ = true;
     std::fill(touched_.begin(), touched_.end(), false);
+    // Undo put back the bytes as loaded, out-of-range values included: no entered range holds now.
+    ranges_.clear();
     pendingRanges_.clear();
   }
 
