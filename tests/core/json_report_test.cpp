@@ -15,6 +15,7 @@
 #include "savefile/journal.h"
 #include "savefile/le.h"
 #include "savefile/messages.h"
+#include "savefile/wide_text.h"
 #include "tests/testing/command_run.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
@@ -336,8 +337,9 @@ TEST(InspectTest, BackupsOfASavefileNewestFirstThenTheEarlierLayouts) {
   }
   // The same name in another folder is another savefile.
   MakeBackup(other, "/saves/hero.svg", BackupFolder(), start);
-  const std::string legacy = BackupFolder() + "/hero.svg.20250101-120000-001.bak";
-  std::ofstream(legacy) << "old";
+  // Named in the folder as the system names it, with its own separator.
+  const std::string legacy = PathText(NativePath(BackupFolder()) / "hero.svg.20250101-120000-001.bak");
+  std::ofstream(NativePath(legacy)) << "old";
 
   const RunResult r = RunInspect({"--backups", "/games/hero.svg"});
   EXPECT_EQ(r.exitCode, 0);
