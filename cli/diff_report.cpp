@@ -13,6 +13,7 @@
 #include "savefile/lifecycle.h"
 #include "savefile/named_values.h"
 #include "savefile/tables.h"
+#include "savefile/vocabulary.h"
 
 namespace tovarin::inspect {
 

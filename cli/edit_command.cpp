@@ -24,6 +24,7 @@
 #include "savefile/messages.h"
 #include "savefile/pending_changes.h"
 #include "savefile/state.h"
+#include "savefile/vocabulary.h"
 
 namespace tovarin::edit {
 
@@ -126,7 +127,7 @@ Json ShapeJson(const ValueShape& shape) {
       j["kind"] = "list";
       Json entries = Json::array();
       for (const NamedCode& row : *shape.List)
-        entries.push_back({{"text", inspect::Latin1ToUtf8(std::string(row.Name))}, {"value", row.Code}});
+        entries.push_back({{"text", Latin1ToUtf8(std::string(row.Name))}, {"value", row.Code}});
       j["entries"] = std::move(entries);
       break;
     }
@@ -244,7 +245,7 @@ Json ValueJson(const ValueShape& shape, std::int32_t value) {
   if (shape.Kind != ValueKind::List) return value;
   const std::string_view text = ListText(shape, value);
   if (text.empty()) return value;
-  return {{"value", value}, {"text", inspect::Latin1ToUtf8(std::string(text))}};
+  return {{"value", value}, {"text", Latin1ToUtf8(std::string(text))}};
 }
 
 std::optional<std::int32_t> ParseValue(const Request& r, const ValueShape& shape, std::string& problem) {
@@ -297,8 +298,7 @@ std::variant<Json, Failure> Apply(const Request& r, SavefileState& state, EditSe
   if (!shape) {
     const std::string_view object = ObjectNameOf(session.ItemValue(r.Item, *FindItemFieldRule("ObjectCode")));
     return Failure{kExitUsage, name + ": a " + std::string(ItemClassName(itemClass)) + " item (" +
-                                   inspect::Latin1ToUtf8(std::string(object)) + ") has no " +
-                                   std::string(r.ItemRule->Name)};
+                                   Latin1ToUtf8(std::string(object)) + ") has no " + std::string(r.ItemRule->Name)};
   }
   if (shape->Kind == ValueKind::Text) {
     const std::optional<std::string> latin1 = Utf8ToLatin1(r.Value);
@@ -309,7 +309,7 @@ std::variant<Json, Failure> Apply(const Request& r, SavefileState& state, EditSe
     }
     const std::string old = session.ItemName(r.Item);
     session.CommitItemName(r.Item, *latin1);
-    return Json{{"name", name}, {"old", inspect::Latin1ToUtf8(old)}, {"new", r.Value}};
+    return Json{{"name", name}, {"old", Latin1ToUtf8(old)}, {"new", r.Value}};
   }
   std::string problem;
   const std::optional<std::int32_t> value = ParseValue(r, *shape, problem);

@@ -176,21 +176,6 @@ Json MessagesJson(const std::vector<Message>& messages) {
   return list;
 }
 
-std::string Latin1ToUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (b >> 6));
-      out += static_cast<char>(0x80 | (b & 0x3F));
-    }
-  }
-  return out;
-}
-
 Json ItemJson(std::vector<std::uint8_t>& table, int index) {
   const ItemRecord item = Item(table, index);
   const std::int32_t code = item.Get(ItemField::ObjectCode);

@@ -44,9 +44,6 @@ bool HasInterruptedSave(const std::string& path);
 // or read.
 Inspection DiffSavefiles(const std::string& pathA, const std::string& pathB);
 
-// 8-bit savefile text (names) as UTF-8: every byte is taken as a Latin-1 character.
-std::string Latin1ToUtf8(const std::string& bytes);
-
 // Item `index` of an Equipment table as the inspector prints it: its index, object code, object
 // name, class, speed word, then every other word of the record by its name.
 nlohmann::ordered_json ItemJson(std::vector<std::uint8_t>& table, int index);

@@ -65,20 +65,6 @@ void ReadFileValues(SavefileState& state, SavefileState& file) {
   if (file.SkillsLoaded) ExpandSkills(file.SkillsTable);
 }
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (b >> 6));
-      out += static_cast<char>(0x80 | (b & 0x3F));
-    }
-  }
-  return out;
-}
-
 // A value as the window shows it: a list entry's text, else the number.
 std::string TextOf(const std::optional<ValueShape>& shape, std::int64_t value) {
   if (shape && shape->Kind == ValueKind::List) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,5 +50,8 @@ extern const std::array<std::string_view, 21> kColourNames;
 extern const std::array<std::string_view, 12> kMonthNames;
 extern const std::array<std::string_view, 4> kBlessingStates;  // "cursed" .. "strange"
 extern const std::array<std::string_view, 4> kHistoryStages;   // "Early childhood" ..
+
+// Names in the savefile are Latin-1 bytes; this is their text in UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
 
 }  // namespace tovarin
