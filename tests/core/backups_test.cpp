@@ -4,18 +4,24 @@
 // short, and the backups of the earlier flat layout.
 #include "savefile/backups.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "savefile/lifecycle.h"
 #include "savefile/messages.h"
+#include "savefile/wide_text.h"
+#include "tests/testing/environment.h"
 #include "tests/testing/faulty_file_system.h"
 #include "tests/testing/home_folders.h"
 #include "tests/testing/memory_file_system.h"
@@ -28,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::FaultyFileSystem;
 using test::MemoryFileSystem;
+using test::ScopedVariable;
 using test::TempFile;
 using test::TypicalSavefile;
 using namespace std::chrono_literals;
@@ -43,31 +50,10 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Sets or unsets an environment variable for the life of the object.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+// `name` in `folder`, joined as the system joins paths.
+std::string In(const std::string& folder, const std::string& name) {
+  return PathText(NativePath(folder) / NativePath(name));
+}
 
 // A UTC time as a clock reading.
 std::chrono::system_clock::time_point Utc(int year, int month, int day, int hour, int minute, int second, int millis) {
@@ -92,31 +78,63 @@ std::chrono::system_clock::time_point LocalTime(int year, int month, int day, in
   return std::chrono::system_clock::from_time_t(std::mktime(&t)) + std::chrono::milliseconds(millis);
 }
 
+// A clock reading as the listing gives it: "2025-03-02T07:00:00.000Z".
+std::string UtcText(std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
+  const sys_days days = floor<std::chrono::days>(when);
+  const year_month_day date(days);
+  const hh_mm_ss time(floor<milliseconds>(when - days));
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
+  return text;
+}
+
 std::vector<std::string> PathsOf(const std::vector<BackupEntry>& entries) {
   std::vector<std::string> paths;
   for (const BackupEntry& e : entries) paths.push_back(e.Path);
   return paths;
 }
 
-TEST(Backups, FolderFollowsXdgDataHomeOrHome) {
+TEST(Backups, FolderFollowsXdgDataHomeOrTheSystemsDataHome) {
   struct Case {
     std::optional<std::string> dataHome;
-    std::optional<std::string> home;
     std::string expected;
   };
+#ifdef _WIN32
+  // Without an absolute XDG_DATA_HOME, the account's local application data folder.
+  const std::string local = test::Variable("LOCALAPPDATA").value_or("");
+  ASSERT_FALSE(local.empty());
+  const std::string system = In(local, "tovarin32\\backups");
   const Case cases[] = {
-      {"/data/x", "/home/p", "/data/x/tovarin32/backups"},
-      {"relative/x", "/home/p", "/home/p/.local/share/tovarin32/backups"},
-      {"", "/home/p", "/home/p/.local/share/tovarin32/backups"},
-      {std::nullopt, "/home/p", "/home/p/.local/share/tovarin32/backups"},
+      {"C:\\data\\x", "C:\\data\\x\\tovarin32\\backups"},
+      {"C:/data/x", "C:/data/x\\tovarin32\\backups"},
+      {"relative\\x", system},
+      {"\\data\\x", system},  // no drive: not absolute on Windows
+      {std::nullopt, system},
   };
   for (const Case& c : cases) {
     ScopedVariable data("XDG_DATA_HOME", c.dataHome);
-    ScopedVariable home("HOME", c.home);
+    EXPECT_EQ(NativePath(BackupFolder()), NativePath(c.expected)) << c.dataHome.value_or("(unset)");
+  }
+#else
+  const Case cases[] = {
+      {"/data/x", "/data/x/tovarin32/backups"},
+      {"relative/x", "/home/p/.local/share/tovarin32/backups"},
+      {"", "/home/p/.local/share/tovarin32/backups"},
+      {std::nullopt, "/home/p/.local/share/tovarin32/backups"},
+  };
+  for (const Case& c : cases) {
+    ScopedVariable data("XDG_DATA_HOME", c.dataHome);
+    ScopedVariable home("HOME", "/home/p");
     EXPECT_EQ(BackupFolder(), c.expected) << c.dataHome.value_or("(unset)");
   }
-  // The tests themselves never reach a real home folder.
-  EXPECT_EQ(BackupFolder(), (fs::path(test::FreshHomeFolders::Current()) / ".local/share/tovarin32/backups").string());
+#endif
+  // The tests themselves never reach the player's own folders.
+  EXPECT_EQ(NativePath(BackupFolder()),
+            NativePath(test::FreshHomeFolders::Current()) / ".local" / "share" / "tovarin32" / "backups");
 }
 
 TEST(Backups, AWholeCopyInTheSavefilesOwnFolderNumberedInTurn) {
@@ -135,21 +153,26 @@ TEST(Backups, AWholeCopyInTheSavefilesOwnFolderNumberedInTurn) {
   const auto when = Utc(2026, 12, 12, 14, 42, 5, 317);
   const BackupResult first = MakeBackup(*device, file.Path(), root, when);
   ASSERT_TRUE(first.Made) << first.Reason;
-  EXPECT_EQ(first.Path, folder + "/000001-20261212T144205317Z.bak");
+  EXPECT_EQ(first.Path, In(folder, "000001-20261212T144205317Z.bak"));
   EXPECT_EQ(ReadFile(first.Path), bytes);
-  EXPECT_EQ(ReadFile(folder + "/source"), std::vector<std::uint8_t>(canonical.begin(), canonical.end()));
+  EXPECT_EQ(ReadFile(In(folder, "source")), std::vector<std::uint8_t>(canonical.begin(), canonical.end()));
+#ifndef _WIN32
   EXPECT_EQ(fs::status(root).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
   // The same moment again: the sequence tells them apart; nothing is overwritten.
   const BackupResult second = MakeBackup(*device, file.Path(), root, when);
-  EXPECT_EQ(second.Path, folder + "/000002-20261212T144205317Z.bak");
+  EXPECT_EQ(second.Path, In(folder, "000002-20261212T144205317Z.bak"));
   EXPECT_EQ(ReadFile(second.Path), bytes);
 
-  // A link to the savefile is the same savefile.
-  const std::string link = test::FreshHomeFolders::Current() + "/link.svg";
-  fs::create_symlink(file.Path(), link);
+  // A link to the savefile is the same savefile. Windows lets only some accounts make links:
+  // there the savefile's own path stands in when none can be made.
+  std::string link = In(test::FreshHomeFolders::Current(), "link.svg");
+  std::error_code linkError;
+  fs::create_symlink(NativePath(file.Path()), NativePath(link), linkError);
+  if (linkError) link = file.Path();
   const BackupResult third = MakeBackup(*device, link, root, when + 1s);
-  EXPECT_EQ(third.Path, folder + "/000003-20261212T144206317Z.bak");
+  EXPECT_EQ(third.Path, In(folder, "000003-20261212T144206317Z.bak"));
 
   const std::vector<BackupEntry> listed = ListBackups(root, link);
   ASSERT_EQ(listed.size(), 3u);
@@ -160,6 +183,7 @@ TEST(Backups, AWholeCopyInTheSavefilesOwnFolderNumberedInTurn) {
   EXPECT_EQ(listed[2].Size, 5000);
   EXPECT_FALSE(listed[2].Legacy);
   // A savefile that is not there any more still has its backups.
+  device.reset();
   fs::remove(file.Path());
   EXPECT_EQ(ListBackups(root, canonical).size(), 3u);
   EXPECT_TRUE(ListBackups(root, canonical + ".other").empty());
@@ -174,7 +198,10 @@ TEST(Backups, FolderNamesArePlainTextOfBoundedLength) {
       {"/saves/hero.svg", "hero.svg"},
       {"/saves/h\xc3\xa9ros \x01!.svg", "h__ros _!.svg"},
       {"/saves/" + std::string(300, 'a') + ".svg", std::string(200, 'a')},
+#ifndef _WIN32
+      // A name that is not UTF-8: a POSIX file name is bytes (a Windows one is always UTF-16).
       {"/saves/" + std::string(150, 'b') + std::string(60, '\xff'), std::string(150, 'b') + std::string(50, '_')},
+#endif
   };
   for (const Case& c : cases) {
     const std::string folder = fs::path(BackupFolderOf("/root", c.path)).filename().string();
@@ -188,8 +215,9 @@ TEST(Backups, FolderNamesArePlainTextOfBoundedLength) {
 
 TEST(Backups, OnlyWholeBackupsNamedInTurnAreListed) {
   const std::string root = BackupFolder();
-  const std::string folder = BackupFolderOf(root, "/saves/hero.svg");
-  fs::create_directories(folder);
+  const std::string savefile = "/saves/hero.svg";
+  const std::string folder = BackupFolderOf(root, SystemFileSystem().CanonicalPath(savefile));
+  fs::create_directories(NativePath(folder));
   const char* names[] = {
       "000002-20260304T050607089Z.bak",   // listed
       "000010-20260304T050607089Z.bak",   // listed
@@ -201,9 +229,9 @@ TEST(Backups, OnlyWholeBackupsNamedInTurnAreListed) {
   };
   for (const char* name : names) std::ofstream(fs::path(folder) / name) << "x";
   fs::create_directory(fs::path(folder) / "000009-20260304T050607089Z.bak");  // a folder
-  EXPECT_EQ(PathsOf(ListBackups(root, "/saves/hero.svg")),
-            (std::vector<std::string>{folder + "/" + names[2], folder + "/" + names[1], folder + "/" + names[0]}));
-  EXPECT_TRUE(ListBackups(root + "/missing", "/saves/hero.svg").empty());
+  EXPECT_EQ(PathsOf(ListBackups(root, savefile)),
+            (std::vector<std::string>{In(folder, names[2]), In(folder, names[1]), In(folder, names[0])}));
+  EXPECT_TRUE(ListBackups(In(root, "missing"), savefile).empty());
 }
 
 // Two savefiles of the same name in two folders; one saved 25 times. Each keeps its own first
@@ -339,12 +367,13 @@ TEST(Backups, EarlierFlatBackupsAreListedLastAndKept) {
   const std::string root = BackupFolder();
   fs::create_directories(root);
   const std::vector<std::string> legacy = {
-      root + "/hero.svg.20250101-120000-001.bak",
-      root + "/hero.svg.20250101-120000-001-1.bak",
-      root + "/hero.svg.20250302-080000-000.bak",
+      In(root, "hero.svg.20250101-120000-001.bak"),
+      In(root, "hero.svg.20250101-120000-001-1.bak"),
+      In(root, "hero.svg.20250302-080000-000.bak"),
   };
-  for (const std::string& p : legacy) std::ofstream(p) << "legacy";
-  std::ofstream(root + "/villain.svg.20250101-120000-001.bak") << "another name";
+  for (const std::string& p : legacy) std::ofstream(NativePath(p)) << "legacy";
+  const std::string otherName = In(root, "villain.svg.20250101-120000-001.bak");
+  std::ofstream(NativePath(otherName)) << "another name";
   TempFile file(Counting(50), "hero.svg");
   auto device = OpenExclusiveReadWrite(file.Path());
   ASSERT_NE(device, nullptr);
@@ -363,18 +392,13 @@ TEST(Backups, EarlierFlatBackupsAreListedLastAndKept) {
     EXPECT_EQ(e.Time.back(), 'Z');
   }
   // The local time of the name, given in UTC.
-  const auto utc = LocalTime(2025, 3, 2, 8, 0, 0, 0);
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(utc);
-  std::tm t{};
-  ::gmtime_r(&seconds, &t);
-  char expected[96];
-  std::snprintf(expected, sizeof expected, "%04d-%02d-%02dT%02d:%02d:%02d.000Z", t.tm_year + 1900, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  EXPECT_EQ(old[0].Time, expected);
-  for (const std::string& p : legacy) EXPECT_TRUE(fs::exists(p)) << p;
-  EXPECT_TRUE(fs::exists(root + "/villain.svg.20250101-120000-001.bak"));
+  EXPECT_EQ(old[0].Time, UtcText(LocalTime(2025, 3, 2, 8, 0, 0, 0)));
+  for (const std::string& p : legacy) EXPECT_TRUE(fs::exists(NativePath(p))) << p;
+  EXPECT_TRUE(fs::exists(NativePath(otherName)));
 }
 
+#ifndef _WIN32
+// Windows backups copy every byte; elsewhere a sparse savefile's holes stay holes.
 TEST(Backups, HolesStayHoles) {
   TempFile file(std::vector<std::uint8_t>{0x00, 0x09, 0x09, 0x41}, "sparse.svg");
   constexpr std::int64_t kSize = std::int64_t{16} << 20;
@@ -400,6 +424,8 @@ TEST(Backups, HolesStayHoles) {
   EXPECT_EQ(ReadFile(r.Path), ReadFile(file.Path()));
 }
 
+#endif
+
 // A device that remembers the largest read it was asked for.
 class RecordingDevice : public MemoryDevice {
  public:
@@ -421,12 +447,16 @@ TEST(Backups, ReadsTheSavefileInBoundedPieces) {
 }
 
 TEST(Backups, AFolderThatCannotBeMadeGivesTheSystemsReason) {
-  const std::string blocked = test::FreshHomeFolders::Current() + "/blocked";
-  std::ofstream(blocked) << "a file, not a folder";
+  const std::string blocked = In(test::FreshHomeFolders::Current(), "blocked");
+  std::ofstream(NativePath(blocked)) << "a file, not a folder";
   MemoryDevice device(Counting(10));
-  const BackupResult r = MakeBackup(device, "/saves/hero.svg", blocked + "/tovarin32/backups");
+  const BackupResult r = MakeBackup(device, "/saves/hero.svg", In(In(blocked, "tovarin32"), "backups"));
   EXPECT_FALSE(r.Made);
+#ifdef _WIN32
+  EXPECT_FALSE(r.Reason.empty());
+#else
   EXPECT_EQ(r.Reason, "Not a directory");
+#endif
   EXPECT_EQ(r.Path, "");
 }
 
