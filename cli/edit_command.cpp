@@ -16,6 +16,7 @@
 
 #include "cli/command_line.h"
 #include "cli/json_report.h"
+#include "savefile/edit_names.h"
 #include "savefile/edit_session.h"
 #include "savefile/fields.h"
 #include "savefile/file_device.h"
@@ -207,37 +208,20 @@ struct Request {
 
 // Names are resolved before the file is opened: an unknown name never touches it.
 std::optional<Failure> Resolve(Request& r) {
-  std::string_view name = r.Name;
-  const auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  };
-  if (lower(name.substr(0, 6)) == "items[") {
-    const std::size_t close = name.find(']');
-    if (close != std::string_view::npos && close + 1 < name.size() && name[close + 1] == '.') {
-      const std::string_view number = name.substr(6, close - 6);
-      int n = 0;
-      bool digits = !number.empty() && number.size() <= 9;
-      for (char c : number) {
-        digits = digits && c >= '0' && c <= '9';
-        if (digits) n = n * 10 + (c - '0');
-      }
-      r.ItemRule = FindItemFieldRule(name.substr(close + 2));
-      if (digits && r.ItemRule) {
-        r.Item = n;
-        return std::nullopt;
-      }
+  if (const std::optional<IndexedEditName> item = ParseIndexedName(r.Name, "Items")) {
+    r.ItemRule = FindItemFieldRule(item->Rest);
+    if (r.ItemRule) {
+      r.Item = item->Index;
+      return std::nullopt;
     }
-  } else if ((r.Rule = FindFieldRule(name)) != nullptr) {
+  } else if ((r.Rule = FindFieldRule(r.Name)) != nullptr) {
     return std::nullopt;
   }
   return Failure{kExitUsage, "unknown name " + r.Name + " (--list names every field)"};
 }
 
 std::string DisplayName(const Request& r) {
-  return r.Rule ? r.Rule->Name : "Items[" + std::to_string(r.Item) + "]." + std::string(r.ItemRule->Name);
+  return r.Rule ? r.Rule->Name : ItemName(r.Item) + "." + std::string(r.ItemRule->Name);
 }
 
 // The value of a list field as its number, with its entry's text beside it.

@@ -11,27 +11,19 @@
 #include <memory>
 #include <optional>
 
+#include "savefile/ascii.h"
 #include "savefile/le.h"
 #include "savefile/tables.h"
 
 namespace tovarin {
 namespace {
 
-constexpr std::int64_t kWindowMargin = 1280;
 constexpr int kTurnStampOffset = static_cast<int>(ItemField::TurnStamp);
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> words) {
   return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return Contains(text, w); });
-}
-
-std::string LowerAscii(std::string_view name) {
-  std::string lowered(name);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
 }
 
 }  // namespace

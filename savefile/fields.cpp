@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "savefile/ascii.h"
+#include "savefile/edit_names.h"
 #include "savefile/tables.h"
 
 namespace tovarin {
@@ -15,15 +17,6 @@ namespace {
 
 constexpr std::int32_t kDaysPerMonth = 30;
 constexpr int kAttributeCount = 9;
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -90,13 +83,6 @@ std::uint32_t* BitSet(SavefileState& s, DataPart part) {
   return nullptr;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 ValueShape Number(std::int32_t minimum, std::int32_t maximum) { return {ValueKind::Number, minimum, maximum, nullptr}; }
 ValueShape ListOf(const std::vector<NamedCode>& list) { return {ValueKind::List, 0, 0, &list}; }
 const ValueShape kFlag{ValueKind::Flag, 0, 1, nullptr};
@@ -104,13 +90,13 @@ const ValueShape kFlag{ValueKind::Flag, 0, 1, nullptr};
 std::vector<FieldRule> BuildRules() {
   std::vector<FieldRule> rules;
   auto add = [&](std::string name, std::string stored, DataPart part, ValueShape shape, CommitTime when,
-                 FieldTarget target, int index) {
+                 FieldTarget target, int index, RangeNote note = {}) {
     rules.push_back(
-        {std::move(name), std::move(stored), part, shape, when, target, index, static_cast<int>(rules.size())});
+        {std::move(name), std::move(stored), part, shape, when, target, index, static_cast<int>(rules.size()), note});
   };
-  auto block = [&](const char* group, DataPart part, std::string_view stored, ValueShape shape) {
+  auto block = [&](const char* group, DataPart part, std::string_view stored, ValueShape shape, RangeNote note = {}) {
     add(std::string(group) + "." + std::string(stored), std::string(stored), part, shape, CommitTime::AtSave,
-        FieldTarget::BlockField, StoredFieldIndex(part, stored));
+        FieldTarget::BlockField, StoredFieldIndex(part, stored), note);
   };
   using D = DataPart;
 
@@ -130,7 +116,7 @@ std::vector<FieldRule> BuildRules() {
                                  : name == "Alignment"                                     ? -10000
                                                                                            : 0;
     const std::int32_t maximum = name == "Level" ? 50 : name == "Alignment" ? 10000 : kInt32Max;
-    block("Stats", D::Stats, name, Number(minimum, maximum));
+    block("Stats", D::Stats, name, Number(minimum, maximum), name == "Alignment" ? kAlignmentNote : RangeNote{});
   }
 
   // Background & Elapsed Time.
@@ -152,7 +138,7 @@ std::vector<FieldRule> BuildRules() {
       FieldTarget::BirthdayMonth, birthday);
   add("Background.BirthdayDay", "Birthday", D::Background, Number(1, kDaysPerMonth), CommitTime::AtSave,
       FieldTarget::BirthdayDay, birthday);
-  block("ElapsedTime", D::ElapsedTime, "Years", Number(0, 0));
+  block("ElapsedTime", D::ElapsedTime, "Years", Number(0, 0), kAnyYearsNote);
   block("ElapsedTime", D::ElapsedTime, "Days", Number(0, 359));
   block("ElapsedTime", D::ElapsedTime, "Hours", Number(0, 23));
   block("ElapsedTime", D::ElapsedTime, "Minutes", Number(0, 59));
@@ -175,7 +161,8 @@ std::vector<FieldRule> BuildRules() {
   // Non-Intrinsics: -1 makes a status counter permanent.
   for (std::string_view name : kNonIntrinsicsNames) {
     const bool counterOnly = name == "Bleeding" || name == "SpeedBoost";
-    block("NonIntrinsics", D::NonIntrinsics, name, Number(counterOnly ? 0 : -1, kInt32Max));
+    block("NonIntrinsics", D::NonIntrinsics, name, Number(counterOnly ? 0 : -1, kInt32Max),
+          counterOnly ? RangeNote{} : kPermanentNote);
   }
 
   // History: the arrows step each stage through its ten texts.
@@ -192,7 +179,7 @@ std::vector<FieldRule> BuildRules() {
   }
   for (int k = 0; k < static_cast<int>(kWeaponSkillNames.size()); ++k) {
     add("WeaponSkills." + std::string(kWeaponSkillNames[static_cast<std::size_t>(k)]), "WeaponSkillLevel",
-        D::WeaponSkills, Number(0, 15), CommitTime::OnExit, FieldTarget::WeaponSkill, k);
+        D::WeaponSkills, Number(0, kThresholdCount - 1), CommitTime::OnExit, FieldTarget::WeaponSkill, k);
   }
   for (const NamedCode& spell : SortedSpellList()) {
     add("Spells." + std::string(spell.Name) + ".Knowledge", "Knowledge", D::Spells, Number(0, 32767),
@@ -356,17 +343,14 @@ const std::vector<FieldRule>& AllFieldRules() {
 const FieldRule* FindFieldRule(std::string_view name) {
   static const std::map<std::string, const FieldRule*> byName = [] {
     std::map<std::string, const FieldRule*> map;
-    for (const FieldRule& rule : AllFieldRules()) map.emplace(Lower(rule.Name), &rule);
+    for (const FieldRule& rule : AllFieldRules()) map.emplace(LowerAscii(rule.Name), &rule);
     return map;
   }();
-  std::string key = Lower(name);
+  std::string key = LowerAscii(name);
   // "Spells[n].Knowledge": spell number n.
-  if (key.starts_with("spells[")) {
-    const std::size_t close = key.find(']');
-    if (close == std::string::npos || close + 1 >= key.size() || key[close + 1] != '.') return nullptr;
-    const std::optional<std::int32_t> number = ParseInt32(std::string_view(key).substr(7, close - 7));
-    if (!number || *number < 0 || *number >= static_cast<std::int32_t>(kSpellNames.size())) return nullptr;
-    key = "spells." + Lower(kSpellNames[static_cast<std::size_t>(*number)]) + key.substr(close + 1);
+  if (const std::optional<IndexedEditName> spell = ParseIndexedName(name, "Spells")) {
+    if (spell->Index >= static_cast<int>(kSpellNames.size())) return nullptr;
+    key = "spells." + LowerAscii(kSpellNames[static_cast<std::size_t>(spell->Index)]) + "." + LowerAscii(spell->Rest);
   }
   const auto found = byName.find(key);
   return found == byName.end() ? nullptr : found->second;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "savefile/equipment.h"
+#include "savefile/range_texts.h"
 #include "savefile/state.h"
 #include "savefile/vocabulary.h"
 
@@ -97,7 +98,8 @@ struct FieldRule {
   CommitTime When;
   FieldTarget Target;
   int Index;
-  int Id;  // place in AllFieldRules()
+  int Id;          // place in AllFieldRules()
+  RangeNote Note;  // what a number's tooltip and hint say beyond its range
 };
 
 // Every editable value outside the Equipment table, in page order.

@@ -92,8 +92,6 @@ std::uint32_t ShownBits(int count) { return count >= 32 ? ~0u : (1u << count) - 
 
 }  // namespace
 
-std::string ItemName(int index) { return "Items[" + std::to_string(index) + "]"; }
-
 std::vector<NamedValue> NamedValues(const EditSession& model) {
   const SavefileState& state = model.State();
   const SkillSlotOrigins skillPlaces = SkillPlaces(state);
@@ -109,7 +107,7 @@ std::vector<NamedValue> NamedValues(const EditSession& model) {
       const std::int64_t at = state.WeaponSkillsOffset + static_cast<std::int64_t>(rule.Index) * kWeaponSkillEntrySize;
       values.push_back(Numeric(rule.Name + ".Progress", entry.Progress(), at + kProgressAt, kWordSize));
       for (int t = 0; t < kThresholdCount; ++t) {
-        values.push_back(Numeric(rule.Name + ".Thresholds[" + std::to_string(t) + "]", entry.Threshold(t),
+        values.push_back(Numeric(rule.Name + "." + IndexedName("Thresholds", t), entry.Threshold(t),
                                  at + kThresholdsAt + kWordSize * t, kWordSize));
       }
     }

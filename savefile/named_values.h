@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "savefile/edit_names.h"
 #include "savefile/edit_session.h"
 
 namespace tovarin {
@@ -49,8 +50,5 @@ std::vector<NamedValue> NamedValues(const EditSession& model);
 // The words of item `index` of the Equipment table, every word the record names, in record order,
 // as "Items[index].<word>".
 std::vector<NamedValue> NamedItemValues(const SavefileState& state, int index);
-
-// "Items[3]": an item of the Equipment table by its index, counted from 0.
-std::string ItemName(int index);
 
 }  // namespace tovarin

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "savefile/blocks.h"
+#include "savefile/edit_names.h"
 #include "savefile/tables.h"
 #include "savefile/vocabulary.h"
 
@@ -126,7 +127,7 @@ class Rows {
   void Item(int k) {
     const ItemRecord inFile = tovarin::Item(c_.File.EquipmentTable, k),
                      after = tovarin::Item(c_.After.EquipmentTable, k);
-    const std::string prefix = "Items[" + std::to_string(k) + "].";
+    const std::string prefix = ItemName(k) + ".";
     const ItemClass fileClass = file_.ClassOfItem(k), afterClass = after_.ClassOfItem(k);
     const bool fileSpeed = file_.ItemHasSpeedWord(k), afterSpeed = after_.ItemHasSpeedWord(k);
     const ItemFieldRule* objectCode = FindItemFieldRule("ObjectCode");

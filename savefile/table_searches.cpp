@@ -21,9 +21,6 @@
 namespace tovarin {
 namespace {
 
-// Positions below this are not tested by the Skills search; neither are the last 1280 bytes of a
-// Weapon Skills or Equipment window.
-constexpr std::int64_t kWindowMargin = 1280;
 constexpr std::int64_t kSkillsMarkBehind = 20;  // the FF 00 of slot 39 lies 20 bytes before X
 constexpr int kThresholdBytes = 24;             // the first six thresholds of a weapon skill
 constexpr std::int64_t kBlock = 512;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "savefile/ascii.h"
+
 namespace tovarin {
 
 const std::array<std::string_view, 41> kSkillNames = {{
@@ -359,10 +361,7 @@ const std::array<std::string_view, 416> kMonsterNames = {{
 namespace {
 
 // Only the letters A-Z are folded; every other byte compares as its unsigned value.
-unsigned char FoldedByte(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b;
-}
+unsigned char FoldedByte(char c) { return static_cast<unsigned char>(LowerAscii(c)); }
 
 bool NameLess(std::string_view a, std::string_view b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),

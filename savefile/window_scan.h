@@ -17,6 +17,10 @@ namespace tovarin {
 // after the one before, so that consecutive windows overlap by 4096 bytes.
 inline constexpr int kScanWindowSize = 65534;
 inline constexpr int kScanWindowStep = 61438;
+// The bytes of a window a table search leaves untested: the Skills search tests no position below
+// it, the Weapon Skills and Equipment searches (and the count of carried items) none of a window's
+// last 1280 bytes.
+inline constexpr std::int64_t kWindowMargin = 1280;
 // Offsets are 32-bit: nothing is searched or reported beyond this.
 inline constexpr std::int64_t kLargestOffset = 2147483647;
 

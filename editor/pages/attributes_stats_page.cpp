@@ -22,30 +22,26 @@ namespace {
 struct StatField {
   const char* objectName;
   const char* caption;
-  const char* value;  // the edit name of the value, whose rule gives the range
-  const char* tooltip;
+  const char* value;  // the edit name of the value, whose rule gives the range and its texts
   EnterHandler enter;
 };
 
 using E = EnterHandler;
 const std::array<StatField, AttributesStatsPage::kStatCount> kStatFields = {{
-    {"SpinEditLevel", "Level:", "Stats.Level", "1 .. 50", E::SpinEditLevelEnter},
-    {"SpinEditExperience", "Experience:", "Stats.Experience", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditHP", "HP:", "Stats.HP", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditMaxHP", "\"Max. HP\":", "Stats.MaxHP", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditPP", "PP:", "Stats.PP", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditMaxPP", "\"Max. PP\":", "Stats.MaxPP", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditSpeed", "Speed:", "Stats.Speed", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditTurnsHP", "Turns needed to heal 1 HP:", "Stats.TurnsHP", "1 .. 2147483647", E::SpinEditTurnsHPEnter},
-    {"SpinEditTurnsPP", "Turns needed to regenerate 1 PP:", "Stats.TurnsPP", "1 .. 2147483647",
-     E::SpinEditTurnsHPEnter},
-    {"SpinEditSatiation", "Satiation Level:", "Stats.Satiation", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditAlcohol", "Alcohol level:", "Stats.Alcohol", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditCorruption", "Corruption:", "Stats.Corruption", "0 .. 2147483647", E::SpinEditExperienceEnter},
-    {"SpinEditCompanionsKilled", "Companions killed:", "Stats.CompanionsKilled", "0 .. 2147483647",
-     E::SpinEditExperienceEnter},
-    {"SpinEditAlignment", "Alignment:", "Stats.Alignment",
-     "-10000 .. 10000  (Negative for Chaotic; 0 for Neutral=; positive for Lawful)", E::SpinEditAlignmentEnter},
+    {"SpinEditLevel", "Level:", "Stats.Level", E::SpinEditLevelEnter},
+    {"SpinEditExperience", "Experience:", "Stats.Experience", E::SpinEditExperienceEnter},
+    {"SpinEditHP", "HP:", "Stats.HP", E::SpinEditExperienceEnter},
+    {"SpinEditMaxHP", "\"Max. HP\":", "Stats.MaxHP", E::SpinEditExperienceEnter},
+    {"SpinEditPP", "PP:", "Stats.PP", E::SpinEditExperienceEnter},
+    {"SpinEditMaxPP", "\"Max. PP\":", "Stats.MaxPP", E::SpinEditExperienceEnter},
+    {"SpinEditSpeed", "Speed:", "Stats.Speed", E::SpinEditExperienceEnter},
+    {"SpinEditTurnsHP", "Turns needed to heal 1 HP:", "Stats.TurnsHP", E::SpinEditTurnsHPEnter},
+    {"SpinEditTurnsPP", "Turns needed to regenerate 1 PP:", "Stats.TurnsPP", E::SpinEditTurnsHPEnter},
+    {"SpinEditSatiation", "Satiation Level:", "Stats.Satiation", E::SpinEditExperienceEnter},
+    {"SpinEditAlcohol", "Alcohol level:", "Stats.Alcohol", E::SpinEditExperienceEnter},
+    {"SpinEditCorruption", "Corruption:", "Stats.Corruption", E::SpinEditExperienceEnter},
+    {"SpinEditCompanionsKilled", "Companions killed:", "Stats.CompanionsKilled", E::SpinEditExperienceEnter},
+    {"SpinEditAlignment", "Alignment:", "Stats.Alignment", E::SpinEditAlignmentEnter},
 }};
 
 constexpr int kRowsPerColumn = 7;
@@ -74,11 +70,11 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, FieldBindings& fields) 
   attributeName_ = MakeList(attributes, "ComboBoxAttributeName", QRect(8, 9, 112, 21),
                             ToStringList(tovarin::kAttributeNames), kAttributeCount, true);
   attributeValue_ = MakeSpinEdit(attributes, "SpinEditAttributeValue", QRect(124, 9, 60, 21), *AttributeRule(0, false),
-                                 QStringLiteral("0 .. 99"));
+                                 RangeTooltip(*AttributeRule(0, false)));
   maxAttributeName_ = MakeList(attributes, "ComboBoxMaxAttributeName", QRect(200, 9, 128, 21),
                                ToStringList(tovarin::kMaxAttributeNames), kAttributeCount, true);
   maxAttributeValue_ = MakeSpinEdit(attributes, "SpinEditMaxAttributeValue", QRect(332, 9, 60, 21),
-                                    *AttributeRule(0, true), QStringLiteral("0 .. 99"));
+                                    *AttributeRule(0, true), RangeTooltip(*AttributeRule(0, true)));
   attributeValue_->setValue(0);
   maxAttributeValue_->setValue(0);
   // Uncaptioned: the lists say which attribute the fields beside them hold.
@@ -118,8 +114,7 @@ AttributesStatsPage::AttributesStatsPage(QWidget* sheet, FieldBindings& fields) 
     const int editLeft = column == 0 ? 114 : 466;
     QLabel* caption = MakeCaption(stats, QString::fromUtf8(f.caption), captionRect, true);
     const tovarin::FieldRule& rule = RuleNamed(f.value);
-    SpinEdit* edit =
-        MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), rule, QString::fromUtf8(f.tooltip));
+    SpinEdit* edit = MakeSpinEdit(stats, f.objectName, QRect(editLeft, top, 110, 21), rule, RangeTooltip(rule));
     NameAfterCaption(caption, edit);
     edit->setValue(rule.Shape.Minimum);
     fields_.BindNumber(edit, FieldBindings::Fixed(rule), f.enter);

@@ -99,7 +99,7 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, FieldBindings& fields) : 
     QLabel* caption =
         MakeCaption(background, QString::fromLatin1(f.caption), QRect(196, RowTop(i), 100, kRowHeight), true);
     SpinEdit* edit = MakeSpinEdit(background, f.objectName, QRect(300, RowTop(i), 90, kRowHeight), RuleNamed(f.value),
-                                  QStringLiteral("0 .. 2147483647"));
+                                  RangeTooltip(RuleNamed(f.value)));
     NameAfterCaption(caption, edit);
     edit->setValue(0);
     fields.BindNumber(edit, Value(f.value), E::SpinEditExperienceEnter);
@@ -112,8 +112,9 @@ BackgroundTimePage::BackgroundTimePage(QWidget* sheet, FieldBindings& fields) : 
   const int dayRow = kMeasureCount;
   QLabel* dayCaption =
       MakeCaption(background, QStringLiteral("Birthday / Day:"), QRect(196, RowTop(dayRow), 100, kRowHeight), true);
-  SpinEdit* birthdayDay = MakeSpinEdit(background, "SpinEditBirthdayDay", QRect(300, RowTop(dayRow), 90, kRowHeight),
-                                       RuleNamed("Background.BirthdayDay"), QStringLiteral("1 .. 30"));
+  SpinEdit* birthdayDay =
+      MakeSpinEdit(background, "SpinEditBirthdayDay", QRect(300, RowTop(dayRow), 90, kRowHeight),
+                   RuleNamed("Background.BirthdayDay"), RangeTooltip(RuleNamed("Background.BirthdayDay")));
   NameAfterCaption(dayCaption, birthdayDay);
   birthdayDay->setValue(1);
   fields.BindNumber(birthdayDay, Value("Background.BirthdayDay"), E::SpinEditBirthdayDayEnter);

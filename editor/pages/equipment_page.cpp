@@ -269,9 +269,7 @@ EquipmentPage::EquipmentPage(QWidget* sheet, FieldBindings& fields) : QObject(sh
 
   for (std::size_t i = 0; i < Layout::Spins.size(); ++i) {
     const SpinField& f = Layout::Spins[i];
-    const QString hint =
-        f.Minimum == 0 ? QStringLiteral("0 .. 2147483647") : QStringLiteral("-2147483647 .. 2147483647");
-    spins_[i] = MakeSpinEdit(panel_, f.Name, f.Place, f.Minimum, kInt32Max, hint);
+    spins_[i] = MakeSpinEdit(panel_, f.Name, f.Place, f.Minimum, kInt32Max, RangeTooltip(f.Minimum, kInt32Max));
     fields_.BindSpinEdit(spins_[i], f.Enter, [this, field = f.Field] { return At(static_cast<int>(field)); });
     connect(spins_[i], &SpinEdit::changed, this, f.Change);
   }

@@ -192,8 +192,9 @@ AchievementsPage::AchievementsPage(QWidget* sheet, FieldBindings& fields) : QObj
   fields.BindFlag(explorationBox, FieldBindings::Fixed(RuleNamed("Exploration.ExplorationMode")));
   QLabel* caption = MakeCaption(exploration, QStringLiteral("Times you cheated Death:"), QRect(8, 38, 100, 32), true);
   caption->setWordWrap(true);
-  SpinEdit* cheatDeath = MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21),
-                                      RuleNamed("Exploration.CheatDeathCount"), QStringLiteral("0 .. 2147483647"));
+  SpinEdit* cheatDeath =
+      MakeSpinEdit(exploration, "SpinEditCheatDeath", QRect(112, 44, 100, 21), RuleNamed("Exploration.CheatDeathCount"),
+                   RangeTooltip(RuleNamed("Exploration.CheatDeathCount")));
   fields.BindNumber(cheatDeath, FieldBindings::Fixed(RuleNamed("Exploration.CheatDeathCount")),
                     EnterHandler::SpinEditExperienceEnter);
   NameAfterCaption(caption, cheatDeath);

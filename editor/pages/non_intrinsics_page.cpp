@@ -73,9 +73,7 @@ NonIntrinsicsPage::NonIntrinsicsPage(QWidget* sheet, FieldBindings& fields) : QO
   for (std::size_t i = 0; i < kCounters.size(); ++i) {
     const Counter& c = kCounters[i];
     const tovarin::FieldRule& rule = RuleNamed(c.Value);
-    SpinEdit* edit = MakeSpinEdit(
-        panel, c.Name, EditPlace(c), rule,
-        Permanent(rule) ? QStringLiteral("-1 .. 2147483647  (-1 means permanent)") : QStringLiteral("0 .. 2147483647"));
+    SpinEdit* edit = MakeSpinEdit(panel, c.Name, EditPlace(c), rule, RangeTooltip(rule));
     NameAfterCaption(captions[i], edit);
     // Showing brings each value into its field's range: a stored -7 shows as -1, a stored
     // negative bleeding count as 0.

@@ -13,6 +13,7 @@
 #include "editor/field_bindings.h"
 #include "editor/spinedit.h"
 #include "editor/widgets.h"
+#include "savefile/edit_names.h"
 #include "savefile/equipment.h"
 #include "savefile/fields.h"
 #include "savefile/tables.h"
@@ -59,24 +60,24 @@ SkillsSpellsPage::SkillsSpellsPage(QWidget* sheet, FieldBindings& fields) : QObj
   skillNames_ = MakeList(skills, "ComboBoxSkillsNames", QRect(8, 8, 161, 21), ToStringList(tovarin::kSkillNames),
                          kSkillRows, true);
   skillValue_ =
-      MakeSpinEdit(skills, "SpinEditSkillsValues", QRect(176, 7, 49, 22), SkillRule(), QStringLiteral("0 .. 127"));
+      MakeSpinEdit(skills, "SpinEditSkillsValues", QRect(176, 7, 49, 22), SkillRule(), RangeTooltip(SkillRule()));
 
   weaponSkillNames_ = MakeList(weaponSkills, "ComboBoxWeaponSkillsNames", QRect(8, 8, 177, 21),
                                ToStringList(tovarin::kWeaponSkillNames), kWeaponSkillRows, true);
   weaponSkillValue_ = MakeSpinEdit(weaponSkills, "SpinEditWeaponSkillsValues", QRect(192, 7, 41, 22), WeaponSkillRule(),
-                                   QStringLiteral("0 .. 15"));
+                                   RangeTooltip(WeaponSkillRule()));
 
   spellNames_ = MakeList(spells, "ComboBoxSpellsSpellbookType", QRect(25, 10, 232, 21), SpellNames(), kSpellRows, true);
   spellCodes_ = MakeLookupList(spells, "ComboBoxSpellsSpellbookIndex", QRect(233, 18, 41, 21), SpellCodes());
   QLabel* knowledgeCaption =
       MakeCaption(spells, QStringLiteral("Knowledge:"), QRect(8, 52, 56, 13), true, "LabelKnowledge");
   knowledge_ =
-      MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), KnowledgeRule(), QStringLiteral("0 .. 32767"));
+      MakeSpinEdit(spells, "SpinEditKnowledge", QRect(71, 47, 57, 22), KnowledgeRule(), RangeTooltip(KnowledgeRule()));
   // Right-aligned at 208, with room to its left for a wider window font.
   QLabel* effectivityCaption =
       MakeCaption(spells, QStringLiteral("Effectivity:"), QRect(133, 52, 75, 13), true, "LabelEffectivity");
   effectivity_ = MakeSpinEdit(spells, "SpinEditEffectivity", QRect(215, 47, 57, 22), EffectivityRule(),
-                              QStringLiteral("0 .. 32767"));
+                              RangeTooltip(EffectivityRule()));
   NameAfterCaption(knowledgeCaption, knowledge_);
   NameAfterCaption(effectivityCaption, effectivity_);
   // Uncaptioned: each list says which skill, weapon skill or spell the field beside it holds.
@@ -160,7 +161,7 @@ const tovarin::FieldRule* SkillsSpellsPage::SpellAt(int row, bool effectivity) c
   if (row < 0 || row >= spellCodes_->count()) return nullptr;
   const std::int32_t n = tovarin::ParseHexCode(spellCodes_->itemText(row).toStdString());
   if (n < 0 || n >= tovarin::kSpellCount) return nullptr;
-  return tovarin::FindFieldRule("Spells[" + std::to_string(n) + (effectivity ? "].Effectivity" : "].Knowledge"));
+  return tovarin::FindFieldRule(tovarin::IndexedName("Spells", n) + (effectivity ? ".Effectivity" : ".Knowledge"));
 }
 
 // ---- showing one item ----

@@ -93,6 +93,8 @@ const Texts kTexts[] = {
     {"BitBtnPrevious", "Show previous item", nullptr},
     {"BitBtnNext", "Show next item", nullptr},
     {"BitBtnLast", "Show last item", nullptr},
+    // History: the arrows step through texts, with no range to tell.
+    {"SpinButtonHistoryOption", "", nullptr},
     // Skills & Spells.
     {"SpinEditSkillsValues", "0 .. 127", "Min: 0 ; Max: 127"},
     {"SpinEditWeaponSkillsValues", "0 .. 15", "Min: 0 ; Max: 15"},

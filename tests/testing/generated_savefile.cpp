@@ -12,12 +12,12 @@
 #include "savefile/equipment.h"
 #include "savefile/le.h"
 #include "savefile/tables.h"
+#include "savefile/window_scan.h"
 #include "tests/testing/savefile_builder.h"
 
 namespace tovarin::test {
 namespace {
 
-constexpr std::int64_t kWindowMargin = 1280;
 constexpr std::int64_t kSkillsMarkAt = 818;  // X - SkillsOffset
 constexpr std::int64_t kPairAt = 8;          // X - WeaponSkillsOffset
 constexpr std::int64_t kStampAt = 140;       // X - EquipmentOffset

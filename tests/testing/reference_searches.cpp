@@ -12,11 +12,11 @@
 #include "savefile/equipment.h"
 #include "savefile/le.h"
 #include "savefile/tables.h"
+#include "savefile/window_scan.h"
 
 namespace tovarin::reference {
 namespace {
 
-constexpr std::int64_t kWindowMargin = 1280;
 constexpr int kThresholdBytes = 24;  // the first six thresholds of a weapon skill
 
 // The test gets a window's bytes (n of them, 1 <= n <= 65534) and the highest position it may
