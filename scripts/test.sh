@@ -53,7 +53,7 @@ if [ "$full" = 1 ]; then
   TOVARIN_SEARCH_ROUNDS=3000 stage 15m "3000 random files through the table searches" ctest --test-dir "$build" --output-on-failure -R '^core_table_search_test'
 
   # Many more random editing sessions than the normal run.
-  TOVARIN_SESSION_SEEDS=300 stage 15m "300 random editing sessions" ctest --test-dir "$build" --output-on-failure -R '^gui_edit_session_test$'
+  TOVARIN_SESSION_SEEDS=300 stage 15m "300 random editing sessions" ctest --test-dir "$build" --output-on-failure -R '^gui_random_sessions_test$'
 
   san="$root/build/sanitize"
   stage 5m "configuring the sanitizer build" cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVARIN_SANITIZE=ON \
