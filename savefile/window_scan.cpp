@@ -14,7 +14,8 @@ namespace {
 // windows, and doubles them up to 256 KiB, which the searches test while the bytes are still in
 // the processor's cache. Between pieces the buffer keeps the few bytes the searches still need
 // (at most the reach of a test and the bytes behind it, well below 4 KiB), so it never holds more
-// than 260 KiB, whatever the size of the file.
+// than 260 KiB, whatever the size of the file. It grows with the pieces, and no further than the
+// rest of the file needs: a small file, or searches that end in the first piece, take little.
 constexpr std::int64_t kFirstPiece = std::int64_t{64} << 10;
 constexpr std::int64_t kLargestPiece = std::int64_t{256} << 10;
 constexpr std::int64_t kKeptAtMost = std::int64_t{4} << 10;
@@ -96,11 +97,23 @@ void ScanTogether(FileDevice& file, std::initializer_list<WindowSearch*> searche
     std::int64_t base = neededFrom(reached);
     if (base == std::numeric_limits<std::int64_t>::max()) return;
     base = AlignDown(std::max<std::int64_t>(base, 0));
-    const std::int64_t capacity = kLargestPiece + kKeptAtMost;
-    auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(capacity));
+    const std::int64_t size = file.Size();  // -1 when the device does not know it
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::int64_t capacity = 0;
     std::int64_t filled = 0;
     std::int64_t piece = kFirstPiece;
     while (true) {
+      // Room for this piece after the bytes kept (at most 260 KiB), but no more than the rest of
+      // the file and one byte (the read that reaches the end is short); a file that grew since its
+      // size was taken gets room for the whole piece.
+      std::int64_t room = filled + piece;
+      if (size >= 0 && size - base + 1 > filled) room = std::min(room, size - base + 1);
+      if (room > capacity) {
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(room));
+        if (filled > 0) std::memcpy(larger.get(), buffer.get(), static_cast<std::size_t>(filled));
+        buffer = std::move(larger);
+        capacity = room;
+      }
       const std::int64_t wanted = std::min(piece, capacity - filled);
       const std::int64_t got = file.ReadAt(base + filled, buffer.get() + filled, wanted);
       if (got < 0 || got > wanted) break;
