@@ -205,7 +205,7 @@ TEST(Backups, FolderNamesArePlainTextOfBoundedLength) {
   };
   for (const Case& c : cases) {
     const std::string folder = fs::path(BackupFolderOf("/root", c.path)).filename().string();
-    ASSERT_EQ(folder.size(), c.name.size() + 9) << c.path;
+    EXPECT_EQ(folder.size(), c.name.size() + 9) << c.path;
     EXPECT_EQ(folder.substr(0, c.name.size() + 1), c.name + "-") << c.path;
     EXPECT_EQ(folder.find_first_not_of("0123456789abcdef", c.name.size() + 1), std::string::npos) << folder;
   }
@@ -328,35 +328,38 @@ TEST(Backups, ACopyCutShortIsNeverABackup) {
     for (const bool powerCut : {false, true}) {
       const std::string what =
           (powerCut ? "power cut before operation " : "killed before operation ") + std::to_string(k);
-      MemoryFileSystem memory;
-      FaultyFileSystem files(memory);
-      MemoryDevice first(original), second(later), third(Counting(10));
-      ASSERT_TRUE(MakeBackup(first, path, root, Utc(2026, 1, 1, 0, 0, 0, 0), files).Made);
-      files.CrashAt(files.Count() + k);
-      const BackupResult cut = MakeBackup(second, path, root, Utc(2026, 1, 1, 0, 0, 1, 0), files);
-      if (powerCut) memory.PowerCut();
-      files.ClearFaults();
-      const auto check = [&](const std::vector<BackupEntry>& listed) {
-        ASSERT_FALSE(listed.empty()) << what;
-        EXPECT_EQ(listed.back().Sequence, 1) << what;
-        EXPECT_EQ(memory.Bytes(listed.back().Path), original) << what;
-        for (const BackupEntry& e : listed) {
-          EXPECT_EQ(e.Path.find(".partial"), std::string::npos) << what;
-          const auto bytes = memory.Bytes(e.Path);
-          EXPECT_TRUE(bytes == original || bytes == later || bytes == Counting(10)) << what << ": " << e.Path;
+      // A failed step ends this case only; the other cases run all the same.
+      [&] {
+        MemoryFileSystem memory;
+        FaultyFileSystem files(memory);
+        MemoryDevice first(original), second(later), third(Counting(10));
+        ASSERT_TRUE(MakeBackup(first, path, root, Utc(2026, 1, 1, 0, 0, 0, 0), files).Made);
+        files.CrashAt(files.Count() + k);
+        const BackupResult cut = MakeBackup(second, path, root, Utc(2026, 1, 1, 0, 0, 1, 0), files);
+        if (powerCut) memory.PowerCut();
+        files.ClearFaults();
+        const auto check = [&](const std::vector<BackupEntry>& listed) {
+          ASSERT_FALSE(listed.empty()) << what;
+          EXPECT_EQ(listed.back().Sequence, 1) << what;
+          EXPECT_EQ(memory.Bytes(listed.back().Path), original) << what;
+          for (const BackupEntry& e : listed) {
+            EXPECT_EQ(e.Path.find(".partial"), std::string::npos) << what;
+            const auto bytes = memory.Bytes(e.Path);
+            EXPECT_TRUE(bytes == original || bytes == later || bytes == Counting(10)) << what << ": " << e.Path;
+          }
+        };
+        const std::vector<BackupEntry> listed = ListBackups(root, path, memory);
+        check(listed);
+        if (cut.Made && !powerCut) {
+          EXPECT_EQ(listed.front().Path, cut.Path) << what;
         }
-      };
-      const std::vector<BackupEntry> listed = ListBackups(root, path, memory);
-      check(listed);
-      if (cut.Made && !powerCut) {
-        EXPECT_EQ(listed.front().Path, cut.Path) << what;
-      }
-      const BackupResult next = MakeBackup(third, path, root, Utc(2026, 1, 1, 0, 0, 2, 0), memory);
-      ASSERT_TRUE(next.Made) << what << ": " << next.Reason;
-      check(ListBackups(root, path, memory));
-      for (const std::string& name : memory.Names(BackupFolderOf(root, path))) {
-        EXPECT_EQ(name.find(".partial"), std::string::npos) << what << ": " << name << " left";
-      }
+        const BackupResult next = MakeBackup(third, path, root, Utc(2026, 1, 1, 0, 0, 2, 0), memory);
+        ASSERT_TRUE(next.Made) << what << ": " << next.Reason;
+        check(ListBackups(root, path, memory));
+        for (const std::string& name : memory.Names(BackupFolderOf(root, path))) {
+          EXPECT_EQ(name.find(".partial"), std::string::npos) << what << ": " << name << " left";
+        }
+      }();
     }
   }
 }
@@ -388,8 +391,8 @@ TEST(Backups, EarlierFlatBackupsAreListedLastAndKept) {
     EXPECT_TRUE(e.Legacy);
     EXPECT_FALSE(e.Sequence);
     EXPECT_EQ(e.Size, 6);
-    ASSERT_EQ(e.Time.size(), 24u) << e.Time;
-    EXPECT_EQ(e.Time.back(), 'Z');
+    EXPECT_EQ(e.Time.size(), 24u) << e.Time;
+    EXPECT_TRUE(e.Time.ends_with('Z')) << e.Time;
   }
   // The local time of the name, given in UTC.
   EXPECT_EQ(old[0].Time, UtcText(LocalTime(2025, 3, 2, 8, 0, 0, 0)));

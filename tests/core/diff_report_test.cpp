@@ -255,7 +255,8 @@ TEST(DiffTest, AnyChangedByteIsReported) {
       EXPECT_EQ(r.exitCode, inspect::kExitNotLoaded);  // no savefile any more
       continue;
     }
-    ASSERT_EQ(r.exitCode, inspect::kExitOk) << r.err;
+    EXPECT_EQ(r.exitCode, inspect::kExitOk) << r.err;
+    if (r.exitCode != inspect::kExitOk) continue;
     const Json diff = Json::parse(r.out);
     EXPECT_FALSE(diff.empty());
     bool onlyBytes = true, inARun = false;

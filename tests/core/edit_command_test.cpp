@@ -115,7 +115,8 @@ TEST(EditCommandTest, EveryKindOfNameLandsInItsFieldAndNothingElseChanges) {
     std::vector<std::string> arguments = {file.Path()};
     arguments.insert(arguments.end(), c.edits.begin(), c.edits.end());
     const RunResult r = RunEdit(arguments);
-    ASSERT_EQ(r.exitCode, edit::kExitOk) << what << ": " << r.err;
+    EXPECT_EQ(r.exitCode, edit::kExitOk) << what << ": " << r.err;
+    if (r.exitCode != edit::kExitOk) continue;
     EXPECT_TRUE(Json::parse(r.out)["written"].get<bool>()) << what;
     ExpectUntouchedOutside(original, file.Read(), c.allowed, what);
     EXPECT_EQ(Inspect(file.Path()).at(Json::json_pointer(c.pointer)), c.expected) << what;

@@ -54,8 +54,10 @@ TEST(EquipmentLocator, FindsThreeEqualStampsInAWindowThatStartsBelowTheSkillsTab
     EXPECT_EQ(r.Found, c.expected >= 0) << c.what;
     EXPECT_EQ(r.Offset, c.expected) << c.what;
     if (c.expected < 0) {
-      ASSERT_EQ(r.Messages.size(), 1u) << c.what;
-      EXPECT_EQ(r.Messages[0].Text, texts::EquipmentNotFound().Text) << c.what;
+      EXPECT_EQ(r.Messages.size(), 1u) << c.what;
+      if (!r.Messages.empty()) {
+        EXPECT_EQ(r.Messages[0].Text, texts::EquipmentNotFound().Text) << c.what;
+      }
     } else {
       EXPECT_TRUE(r.Messages.empty()) << c.what;
     }
@@ -146,10 +148,13 @@ TEST(EquipmentCounter, CountsUpToTheLimitOfOneRead) {
     std::vector<Message> shown;
     EXPECT_EQ(Count(bytes, 40000, 321, &shown), c.expected) << c.what;
     if (c.expected == 0) {
-      ASSERT_EQ(shown.size(), 1u) << c.what;
-      EXPECT_EQ(
-          shown[0].Text,
-          "The Equipment table is too big!\r\n(You are carrying more than 430 items)\r\nDrop some and then retry");
+      EXPECT_EQ(shown.size(), 1u) << c.what;
+      if (!shown.empty()) {
+        EXPECT_EQ(
+            shown[0].Text,
+            "The Equipment table is too big!\r\n(You are carrying more than 430 items)\r\nDrop some and then retry")
+            << c.what;
+      }
     } else {
       EXPECT_TRUE(shown.empty()) << c.what;
     }
@@ -267,7 +272,7 @@ TEST(Codes, HexadecimalTextBothWays) {
   EXPECT_EQ(FormatHexCode(46, 2), "2E");
   EXPECT_EQ(FormatHexCode(5, 2), "05");
   EXPECT_EQ(FormatHexCode(0x1234, 3), "1234");
-  for (std::int32_t code = 0; code <= 690; ++code) ASSERT_EQ(ParseHexCode(FormatHexCode(code, 3)), code);
+  for (std::int32_t code = 0; code <= 690; ++code) EXPECT_EQ(ParseHexCode(FormatHexCode(code, 3)), code);
 }
 
 TEST(Codes, QuotedName) {

@@ -73,12 +73,15 @@ TEST(FieldNamesTest, EditNamesResolveIgnoringCaseAndSpellNumbers) {
       {"Level", nullptr},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const FieldRule* rule = FindFieldRule(c.name);
     if (c.expected == nullptr) {
-      EXPECT_EQ(rule, nullptr) << c.name;
+      EXPECT_EQ(rule, nullptr);
     } else {
-      ASSERT_NE(rule, nullptr) << c.name;
-      EXPECT_EQ(rule->Name, c.expected);
+      EXPECT_NE(rule, nullptr);
+      if (rule != nullptr) {
+        EXPECT_EQ(rule->Name, c.expected);
+      }
     }
   }
 }
@@ -480,8 +483,10 @@ TEST(ItemRulesTest, EachClassOffersItsFields) {
       {"gold piece", "ObjectCode", true, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.object) + " " + c.field);
     const ItemFieldRule* field = FindItemFieldRule(c.field);
-    ASSERT_NE(field, nullptr) << c.field;
+    EXPECT_NE(field, nullptr);
+    if (field == nullptr) continue;
     const auto shape = ItemFieldShape(*field, ClassifyObjectName(c.object), HasSpeedWord(c.object));
     EXPECT_EQ(shape.has_value(), c.offered) << c.object << " " << c.field;
     if (shape && shape->Kind == ValueKind::Number) {

@@ -110,15 +110,21 @@ TEST(FileDevice, RefusesWhatIsNotAWritableRegularFileWithoutBlocking) {
   for (const std::string& path : paths) {
     // Each attempt runs aside, so that a blocking open fails the test instead of hanging it.
     auto attempt = std::async(std::launch::async, [path] { return OpenExclusiveReadWrite(path) == nullptr; });
-    ASSERT_EQ(attempt.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path;
-    EXPECT_TRUE(attempt.get()) << path;
+    const bool finished = attempt.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(finished) << path << ": still waiting after 10 seconds";
+    if (finished) {
+      EXPECT_TRUE(attempt.get()) << path;
+    }
   }
   std::vector<std::string> notFiles = {dir.string(), fifo};
   notFiles.insert(notFiles.end(), std::begin(devices), std::end(devices));
   for (const std::string& path : notFiles) {
     auto attempt = std::async(std::launch::async, [path] { return OpenReadOnly(path) == nullptr; });
-    ASSERT_EQ(attempt.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path;
-    EXPECT_TRUE(attempt.get()) << path;
+    const bool finished = attempt.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(finished) << path << ": still waiting after 10 seconds";
+    if (finished) {
+      EXPECT_TRUE(attempt.get()) << path;
+    }
   }
   // A read-only file can still be inspected, but not written.
   auto inspect = OpenReadOnly(readOnly);
@@ -174,7 +180,8 @@ TEST(FileDevice, TheHoldKeepsOutWhatTheSystemLetsItKeepOut) {
   for (const Other& other : others) {
     SCOPED_TRACE(other.what);
     auto held = OpenExclusiveReadWrite(file.Path());
-    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, nullptr);
+    if (held == nullptr) continue;
     EXPECT_EQ(other.succeeds(), !other.keptOut);
     held.reset();
     EXPECT_TRUE(other.succeeds()) << "once the file is let go";

@@ -171,7 +171,8 @@ void ExpectBeforeOrAfterOnNextOpen(MemoryFileSystem& memory, const Baseline& b, 
 TEST(InterruptedSave, KilledAtEveryWriteTheFileIsBeforeOrAfter) {
   for (const SaveKind& kind : kKinds) {
     const Baseline b = Measure(kind);
-    ASSERT_NE(b.before, b.after) << kind.name;
+    EXPECT_NE(b.before, b.after) << kind.name;
+    if (b.before == b.after) continue;
     for (int k = 1; k <= b.operations; ++k) {
       for (const bool powerCut : {false, true}) {
         const std::string what =

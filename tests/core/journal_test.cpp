@@ -135,7 +135,8 @@ TEST(Journal, RecoveryActsOnlyOnAJournalOfThisFileAndItsBytes) {
     MemoryFileSystem files;
     files.PutFile(kSavefile, c.file);
     auto held = files.OpenExclusiveReadWrite(kSavefile);
-    ASSERT_TRUE(held);
+    EXPECT_TRUE(held);
+    if (!held) continue;
     Journal journal{c.otherPath ? "/saves/other.svg" : kSavefile, *held->Identity(), writes};
     if (c.earlierFile) ++journal.File.Inode;
     if (c.otherSize) journal.File.Size += 1;

@@ -103,12 +103,13 @@ TEST(KilledEdit, KilledBeforeEachWriteTheNextRunFindsTheFileBeforeOrAfter) {
       EXPECT_EQ(file.Read(), after);
       break;  // it made every write: k went past its last one
     }
-    ASSERT_EQ(killed.status, kKilled);
+    EXPECT_EQ(killed.status, kKilled);
     const std::vector<std::uint8_t> left = file.Read();
     if (left != before && left != after) ++torn;
 
     const ProgramRun next = RunEdit({file.Path()}, 0, scratch);
-    ASSERT_EQ(next.status, 0);
+    EXPECT_EQ(next.status, 0);
+    if (next.status != 0) continue;  // the next write index all the same
     const nlohmann::json summary = nlohmann::json::parse(next.out);
     const std::vector<std::uint8_t> now = file.Read();
     EXPECT_TRUE(now == before || now == after);

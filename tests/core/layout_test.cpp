@@ -140,7 +140,8 @@ TEST(SavefileLayout, EveryBlockFieldIsReadAndWrittenAtItsOffset) {
     const int index = fieldsSeen[f.part]++;
     EXPECT_TRUE(state.Loaded(f.part));
     const auto names = StoredFieldNames(f.part);
-    ASSERT_LT(static_cast<std::size_t>(index), names.size());
+    EXPECT_LT(static_cast<std::size_t>(index), names.size());
+    if (static_cast<std::size_t>(index) >= names.size()) continue;
     EXPECT_EQ(names[static_cast<std::size_t>(index)], f.field);
     EXPECT_EQ(StoredFieldOffset(f.part, index), f.offset);
     EXPECT_EQ(StoredFieldValue(state, f.part, index), static_cast<std::int64_t>(1000 + k));
@@ -277,7 +278,8 @@ TEST(SavefileLayout, TablesAndRecordsHaveTheirSizesAndWords) {
   for (const auto& p : places) {
     SCOPED_TRACE(p.name);
     const auto found = values.find(p.name);
-    ASSERT_NE(found, values.end());
+    EXPECT_NE(found, values.end());
+    if (found == values.end()) continue;
     EXPECT_EQ(found->second.Offset, p.offset);
     EXPECT_EQ(found->second.Length, p.length);
   }

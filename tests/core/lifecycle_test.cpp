@@ -409,11 +409,11 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
   const auto saved = file.Read(s.state.File.get());
   ASSERT_EQ(saved.size(), original.size());
   const auto written = WrittenRegions(original.size(), typical::kItemCount);
-  for (std::size_t k = 0; k < saved.size(); ++k) {
-    if (!written[k]) {
-      ASSERT_EQ(saved[k], original[k]) << "byte " << k;
-    }
+  std::size_t firstChanged = saved.size();
+  for (std::size_t k = 0; k < saved.size() && firstChanged == saved.size(); ++k) {
+    if (!written[k] && saved[k] != original[k]) firstChanged = k;
   }
+  EXPECT_EQ(firstChanged, saved.size()) << "a byte outside the written places changed";
   // The tables are in the file as they are in memory; the 12 bytes the Spells table shares with
   // the Skills table come from the Skills table.
   EXPECT_TRUE(std::equal(s.state.SkillsTable.begin(), s.state.SkillsTable.end(), saved.begin() + typical::kSkills));
@@ -501,8 +501,9 @@ TEST(Lifecycle, TheBytesSpellsShareWithSkillsHoldTheSkillsTablesCopy) {
     FaultyDevice& device = LoadDevice(s, TypicalSavefile().Build(), [&](FaultyDevice& d) {
       if (!c.skillsReadable) d.FailSeekAt.insert(typical::kSkills);
     });
-    ASSERT_EQ(s.state.SkillsLoaded, c.skillsReadable);
-    ASSERT_TRUE(s.state.SpellsLoaded);
+    EXPECT_EQ(s.state.SkillsLoaded, c.skillsReadable);
+    EXPECT_TRUE(s.state.SpellsLoaded);
+    if (s.state.SkillsLoaded != c.skillsReadable || !s.state.SpellsLoaded) continue;
     if (c.editSkills) std::fill_n(s.state.SkillsTable.begin() + 5, 6, 0x11);
     if (c.editSpells) std::fill_n(s.state.SpellsTable.begin() + 756 + 2, 6, 0x22);
     s.lifecycle.SaveFile();
@@ -533,7 +534,8 @@ TEST(Lifecycle, AFailedWritePutsTheFileBack) {
       SCOPED_TRACE(std::string(c.what) + (lasting ? ", and goes on failing" : ", once"));
       Session s;
       FaultyDevice& device = LoadDevice(s, original);
-      ASSERT_TRUE(s.messages.Messages.empty());
+      EXPECT_TRUE(s.messages.Messages.empty());
+      if (!s.messages.Messages.empty()) continue;
       s.state.Stats.Level = 33;
       s.state.Exploration.CheatDeathCount = 44;
       s.state.SkillsTable[16] = 99;

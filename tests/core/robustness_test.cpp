@@ -134,22 +134,25 @@ TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
   for (const std::string& path : paths) {
     for (const bool throughDialog : {false, true}) {
       SCOPED_TRACE(path + (throughDialog ? " (Open dialog)" : " (command line)"));
-      auto s = std::make_shared<Session>();
-      s->window.Chosen = path;
-      ASSERT_TRUE(FinishesInTime([s, path, throughDialog] {
-        if (throughDialog) {
-          s->lifecycle.MenuItemOpenClick();
-        } else {
-          s->lifecycle.FormCreate({path});
-        }
-      }));
-      EXPECT_FALSE(s->state.IsOpen());
-      EXPECT_EQ(s->state.FileName, "");
-      ASSERT_EQ(s->messages.Messages.size(), 1u);
-      const Message& m = s->messages.Messages[0];
-      EXPECT_EQ(m.Text, "I couldn't open the file " + path);
-      EXPECT_EQ(m.Kind, MessageKind::Error);
-      EXPECT_EQ(m.Buttons, ButtonAbort);
+      // A failed step ends this case only; the other cases run all the same.
+      [&] {
+        auto s = std::make_shared<Session>();
+        s->window.Chosen = path;
+        ASSERT_TRUE(FinishesInTime([s, path, throughDialog] {
+          if (throughDialog) {
+            s->lifecycle.MenuItemOpenClick();
+          } else {
+            s->lifecycle.FormCreate({path});
+          }
+        }));
+        EXPECT_FALSE(s->state.IsOpen());
+        EXPECT_EQ(s->state.FileName, "");
+        ASSERT_EQ(s->messages.Messages.size(), 1u);
+        const Message& m = s->messages.Messages[0];
+        EXPECT_EQ(m.Text, "I couldn't open the file " + path);
+        EXPECT_EQ(m.Kind, MessageKind::Error);
+        EXPECT_EQ(m.Buttons, ButtonAbort);
+      }();
     }
   }
   // Nothing was read from the FIFO and nothing was created or changed.
@@ -176,24 +179,27 @@ TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
     if (NativePath(name).empty()) continue;
     TempFile file(original, name);
     for (const bool throughDialog : {false, true}) {
-      Session s;
-      if (throughDialog) {
-        s.window.Chosen = file.Path();
-        s.lifecycle.MenuItemOpenClick();
-      } else {
-        s.lifecycle.FormCreate({file.Path()});
-      }
-      ASSERT_TRUE(s.state.IsOpen());
-      EXPECT_EQ(s.state.FileName, file.Path());
-      EXPECT_TRUE(s.messages.Messages.empty());
-      EXPECT_TRUE(s.state.EquipmentLoaded);
-      s.state.Stats.HP = throughDialog ? 77 : 66;
-      s.lifecycle.SaveFile();
-      EXPECT_TRUE(s.messages.Messages.empty());
-      s.messages.Answer = ButtonNo;
-      s.lifecycle.FormClose();
-      EXPECT_EQ(s.Texts(), std::vector<std::string>{"Do you want to save the file " + file.Path()});
-      EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kHpOffset), throughDialog ? 77 : 66);
+      // A failed step ends this case only; the other cases run all the same.
+      [&] {
+        Session s;
+        if (throughDialog) {
+          s.window.Chosen = file.Path();
+          s.lifecycle.MenuItemOpenClick();
+        } else {
+          s.lifecycle.FormCreate({file.Path()});
+        }
+        ASSERT_TRUE(s.state.IsOpen());
+        EXPECT_EQ(s.state.FileName, file.Path());
+        EXPECT_TRUE(s.messages.Messages.empty());
+        EXPECT_TRUE(s.state.EquipmentLoaded);
+        s.state.Stats.HP = throughDialog ? 77 : 66;
+        s.lifecycle.SaveFile();
+        EXPECT_TRUE(s.messages.Messages.empty());
+        s.messages.Answer = ButtonNo;
+        s.lifecycle.FormClose();
+        EXPECT_EQ(s.Texts(), std::vector<std::string>{"Do you want to save the file " + file.Path()});
+        EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kHpOffset), throughDialog ? 77 : 66);
+      }();
     }
   }
 
@@ -462,61 +468,64 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFile file(original);
-    Session s;
-    s.lifecycle.FormCreate({file.Path()});
-    ASSERT_TRUE(s.state.IsOpen());
-    ASSERT_TRUE(s.messages.Messages.empty());
+    // A failed step ends this case only; the other cases run all the same.
+    [&] {
+      TempFile file(original);
+      Session s;
+      s.lifecycle.FormCreate({file.Path()});
+      ASSERT_TRUE(s.state.IsOpen());
+      ASSERT_TRUE(s.messages.Messages.empty());
 
-    const bool resized = test::ResizeAsAnotherProgram(file.Path(), c.newSize);
-    s.state.Stats.HP = 1234;
-    s.state.SkillsTable[16] = 99;
-    PutI32(s.state.EquipmentTable.data() + 5 * 152 + 104, 42);
-    if (test::kHeldFilesKeepOthersOut) {
-      // Refused: the file keeps its size, and the save has nobody's change to ask about.
-      EXPECT_FALSE(resized);
+      const bool resized = test::ResizeAsAnotherProgram(file.Path(), c.newSize);
+      s.state.Stats.HP = 1234;
+      s.state.SkillsTable[16] = 99;
+      PutI32(s.state.EquipmentTable.data() + 5 * 152 + 104, 42);
+      if (test::kHeldFilesKeepOthersOut) {
+        // Refused: the file keeps its size, and the save has nobody's change to ask about.
+        EXPECT_FALSE(resized);
+        s.lifecycle.SaveFile();
+        EXPECT_TRUE(s.messages.Messages.empty());
+        EXPECT_EQ(FileSize(file.Path()), static_cast<std::int64_t>(original.size()));
+        EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kHpOffset), 1234);
+        return;
+      }
+      ASSERT_TRUE(resized);
+      if (c.newSize > static_cast<std::int64_t>(original.size())) {
+        // The other program wrote its own bytes after the end.
+        ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), static_cast<std::int64_t>(original.size()),
+                                                std::vector<std::uint8_t>(5000, 0x77)));
+      }
+      // The save asks first, as the size changed; the player tells it to go on.
+      s.messages.Answer = ButtonYes;
       s.lifecycle.SaveFile();
-      EXPECT_TRUE(s.messages.Messages.empty());
-      EXPECT_EQ(FileSize(file.Path()), static_cast<std::int64_t>(original.size()));
-      EXPECT_EQ(GetI32(file.Read(s.state.File.get()).data() + kHpOffset), 1234);
-      continue;
-    }
-    ASSERT_TRUE(resized);
-    if (c.newSize > static_cast<std::int64_t>(original.size())) {
-      // The other program wrote its own bytes after the end.
-      ASSERT_TRUE(test::WriteAsAnotherProgram(file.Path(), static_cast<std::int64_t>(original.size()),
-                                              std::vector<std::uint8_t>(5000, 0x77)));
-    }
-    // The save asks first, as the size changed; the player tells it to go on.
-    s.messages.Answer = ButtonYes;
-    s.lifecycle.SaveFile();
-    s.messages.Answer = ButtonNo;
-    std::vector<std::string> expectedTexts = {texts::ChangedByAnotherProgram(file.Path(), false).Text};
-    if (c.failed) {
-      expectedTexts.push_back(
-          texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text);
-    }
-    EXPECT_EQ(s.Texts(), expectedTexts);
-    EXPECT_EQ(s.state.Stats.HP, 1234);
-    EXPECT_EQ(FileSize(file.Path()), c.newSize);
+      s.messages.Answer = ButtonNo;
+      std::vector<std::string> expectedTexts = {texts::ChangedByAnotherProgram(file.Path(), false).Text};
+      if (c.failed) {
+        expectedTexts.push_back(
+            texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text);
+      }
+      EXPECT_EQ(s.Texts(), expectedTexts);
+      EXPECT_EQ(s.state.Stats.HP, 1234);
+      EXPECT_EQ(FileSize(file.Path()), c.newSize);
 
-    // Byte for byte: the edits when every part still fits, else nothing; the rest as it was.
-    std::vector<std::uint8_t> expected = original;
-    if (!c.failed) {
-      PutI32(expected.data() + kHpOffset, 1234);
-      expected[static_cast<std::size_t>(skillsValue)] = 99;
-      PutI32(expected.data() + itemCharge, 42);
-    }
-    expected.resize(static_cast<std::size_t>(c.newSize), 0x77);
-    EXPECT_EQ(file.Read(s.state.File.get()), expected);
+      // Byte for byte: the edits when every part still fits, else nothing; the rest as it was.
+      std::vector<std::uint8_t> expected = original;
+      if (!c.failed) {
+        PutI32(expected.data() + kHpOffset, 1234);
+        expected[static_cast<std::size_t>(skillsValue)] = 99;
+        PutI32(expected.data() + itemCharge, 42);
+      }
+      expected.resize(static_cast<std::size_t>(c.newSize), 0x77);
+      EXPECT_EQ(file.Read(s.state.File.get()), expected);
 
-    // The editor goes on: a reload reads what is left, and the file closes cleanly.
-    s.messages.Messages.clear();
-    s.lifecycle.Reload();
-    EXPECT_EQ(s.state.StatsLoaded, c.newSize >= 34084);  // Speed, the last piece, at 34080
-    s.lifecycle.FormClose();
-    EXPECT_FALSE(s.state.IsOpen());
-    EXPECT_EQ(FileSize(file.Path()), c.newSize);
+      // The editor goes on: a reload reads what is left, and the file closes cleanly.
+      s.messages.Messages.clear();
+      s.lifecycle.Reload();
+      EXPECT_EQ(s.state.StatsLoaded, c.newSize >= 34084);  // Speed, the last piece, at 34080
+      s.lifecycle.FormClose();
+      EXPECT_FALSE(s.state.IsOpen());
+      EXPECT_EQ(FileSize(file.Path()), c.newSize);
+    }();
   }
 }
 
@@ -570,7 +579,7 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
     s.messages.Messages.clear();
     s.state.Stats.HP = 555;
     s.lifecycle.SaveFile();
-    ASSERT_EQ(file.Bytes().size(), static_cast<std::size_t>(c.newSize));
+    EXPECT_EQ(file.Bytes().size(), static_cast<std::size_t>(c.newSize));
     std::vector<std::uint8_t> expected(original.begin(), original.begin() + c.newSize);
     if (c.saved) PutI32(expected.data() + kHpOffset, 555);
     EXPECT_EQ(file.Bytes(), expected);

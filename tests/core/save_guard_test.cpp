@@ -149,59 +149,62 @@ TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
   for (const OtherWrite& w : kOtherWrites) {
     for (const Button answer : {ButtonNo, ButtonYes}) {
       SCOPED_TRACE(std::string(w.what) + (answer == ButtonYes ? ", Yes" : ", No"));
-      std::error_code ignored;
-      fs::remove_all(BackupFolder(), ignored);  // no backups from the cases before
-      TempFile file(original);
-      Session s(file.Path());
-      ASSERT_TRUE(s.state.IsOpen());
-      s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
-      if (test::kHeldFilesKeepOthersOut) {
-        // The other program is refused, and the save has nobody's write to ask about.
-        EXPECT_FALSE(w.write(file.Path()));
-        EXPECT_EQ(file.Read(s.state.File.get()), original);
-        s.lifecycle.SaveFile();
-        EXPECT_TRUE(s.messages.Messages.empty());
-        EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 12));
-        continue;
-      }
-      ASSERT_TRUE(w.write(file.Path()));
-      const auto tampered = file.Read(s.state.File.get());
+      // A failed step ends this case only; the other cases run all the same.
+      [&] {
+        std::error_code ignored;
+        fs::remove_all(BackupFolder(), ignored);  // no backups from the cases before
+        TempFile file(original);
+        Session s(file.Path());
+        ASSERT_TRUE(s.state.IsOpen());
+        s.window.OnCollect = [&] { s.state.Stats.Level = 12; };
+        if (test::kHeldFilesKeepOthersOut) {
+          // The other program is refused, and the save has nobody's write to ask about.
+          EXPECT_FALSE(w.write(file.Path()));
+          EXPECT_EQ(file.Read(s.state.File.get()), original);
+          s.lifecycle.SaveFile();
+          EXPECT_TRUE(s.messages.Messages.empty());
+          EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 12));
+          return;
+        }
+        ASSERT_TRUE(w.write(file.Path()));
+        const auto tampered = file.Read(s.state.File.get());
 
-      s.messages.Answers = {answer};
-      s.lifecycle.SaveFile();
-      ASSERT_EQ(s.messages.Messages.size(), 1u);
-      const Message& question = s.messages.Messages[0];
-      EXPECT_EQ(question.Text, "The file " + file.Path() +
-                                   " was changed by another program since it was loaded. Is the game still running?"
-                                   "\r\n\r\nOverwrite it with your changes?");
-      EXPECT_EQ(question.Kind, MessageKind::Warning);
-      EXPECT_EQ(question.Title, "Warning");
-      EXPECT_EQ(question.Buttons, ButtonYes | ButtonNo);
-      EXPECT_EQ(DefaultButton(question), ButtonNo);
-      EXPECT_EQ(EscapeButton(question.Buttons), ButtonNo);
+        s.messages.Answers = {answer};
+        s.lifecycle.SaveFile();
+        ASSERT_EQ(s.messages.Messages.size(), 1u);
+        const Message& question = s.messages.Messages[0];
+        EXPECT_EQ(question.Text, "The file " + file.Path() +
+                                     " was changed by another program since it was loaded. Is the game still running?"
+                                     "\r\n\r\nOverwrite it with your changes?");
+        EXPECT_EQ(question.Kind, MessageKind::Warning);
+        EXPECT_EQ(question.Title, "Warning");
+        EXPECT_EQ(question.Buttons, ButtonYes | ButtonNo);
+        EXPECT_EQ(DefaultButton(question), ButtonNo);
+        EXPECT_EQ(EscapeButton(question.Buttons), ButtonNo);
 
-      if (answer == ButtonNo) {
-        // Nothing written, no backup needed, the edit kept in memory for a later save.
-        EXPECT_EQ(file.Read(s.state.File.get()), tampered);
-        EXPECT_TRUE(Backups(file.Path()).empty());
-        EXPECT_EQ(s.state.Stats.Level, 12);
-        // Asked again next time: the other program's bytes are still there.
-        s.lifecycle.SaveFile();
-        EXPECT_EQ(s.messages.Messages.size(), 2u);
-        EXPECT_EQ(file.Read(s.state.File.get()), tampered);
-      } else {
-        // The editor's values over the other program's; the file keeps its new size. The
-        // backup holds what the other program wrote.
-        auto expected = WithLevel(original, 12);
-        expected.resize(tampered.size(), 0);
-        EXPECT_EQ(file.Read(s.state.File.get()), expected);
-        ASSERT_EQ(Backups(file.Path()).size(), 1u);
-        EXPECT_EQ(ReadFile(Backups(file.Path())[0].Path), tampered);
-        // The next save asks nothing and makes no backup.
-        s.lifecycle.SaveFile();
-        EXPECT_EQ(s.messages.Messages.size(), 1u);
-        EXPECT_EQ(Backups(file.Path()).size(), 1u);
-      }
+        if (answer == ButtonNo) {
+          // Nothing written, no backup needed, the edit kept in memory for a later save.
+          EXPECT_EQ(file.Read(s.state.File.get()), tampered);
+          EXPECT_TRUE(Backups(file.Path()).empty());
+          EXPECT_EQ(s.state.Stats.Level, 12);
+          // Asked again next time: the other program's bytes are still there.
+          s.lifecycle.SaveFile();
+          EXPECT_EQ(s.messages.Messages.size(), 2u);
+          EXPECT_EQ(file.Read(s.state.File.get()), tampered);
+        } else {
+          // The editor's values over the other program's; the file keeps its new size. The
+          // backup holds what the other program wrote.
+          auto expected = WithLevel(original, 12);
+          expected.resize(tampered.size(), 0);
+          EXPECT_EQ(file.Read(s.state.File.get()), expected);
+          ASSERT_EQ(Backups(file.Path()).size(), 1u);
+          EXPECT_EQ(ReadFile(Backups(file.Path())[0].Path), tampered);
+          // The next save asks nothing and makes no backup.
+          s.lifecycle.SaveFile();
+          EXPECT_EQ(s.messages.Messages.size(), 1u);
+          EXPECT_EQ(Backups(file.Path()).size(), 1u);
+        }
+      }();
     }
   }
 }

@@ -319,6 +319,32 @@ TEST(TableSearch, ALoadReadsAFileWithoutTablesOnceInPiecesOfBoundedSize) {
   }
 }
 
+// The shared read's buffer is made no larger than the rest of the file needs, by the size the
+// device gives. A device that does not know its size, or a file that grew since its size was
+// taken (the game writing meanwhile), is searched as far as its bytes go all the same.
+TEST(TableSearch, FindsWhatTheReferenceFindsWhateverSizeTheDeviceGives) {
+  class SizedDevice : public MemoryDevice {
+   public:
+    SizedDevice(std::vector<std::uint8_t> bytes, std::int64_t size) : MemoryDevice(std::move(bytes)), size_(size) {}
+    std::int64_t Size() const override { return size_; }
+
+   private:
+    std::int64_t size_;
+  };
+  RandomFiles files(20261213);
+  for (int round = 0; round < 6; ++round) {
+    const std::vector<std::uint8_t> bytes = files.Next();
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (const std::int64_t given :
+         {std::int64_t{-1}, std::int64_t{0}, std::int64_t{40000}, size / 2, size - 1, size}) {
+      SCOPED_TRACE(testing::Message() << "random file " << round << " of " << size << " bytes, its size given as "
+                                      << given);
+      SizedDevice file(bytes, given);
+      ExpectSameAsReference(file);
+    }
+  }
+}
+
 // Thousands of random files and a sparse file of more than 2 GiB on disk (the full run).
 TEST(TableSearch, FindsWhatTheReferenceFindsInASparseFileOnDisk) {
   if (std::getenv("TOVARIN_SEARCH_ROUNDS") == nullptr) GTEST_SKIP() << "only with TOVARIN_SEARCH_ROUNDS";

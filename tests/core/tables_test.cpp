@@ -221,8 +221,8 @@ TEST(Searches, AgreeWithTheirDefinitionsOnRandomFiles) {
     }
     const std::int64_t skills = ReferenceSkills(d);
     const std::int64_t weaponSkills = ReferenceWeaponSkills(d);
-    ASSERT_EQ(FindSkills(d), skills) << "round " << round;
-    ASSERT_EQ(FindWeaponSkills(d), weaponSkills) << "round " << round;
+    EXPECT_EQ(FindSkills(d), skills) << "round " << round;
+    EXPECT_EQ(FindWeaponSkills(d), weaponSkills) << "round " << round;
     skillsFound += skills >= 0;
     weaponSkillsFound += weaponSkills >= 0;
   }
@@ -493,11 +493,11 @@ TEST(SkillsArrangement, RandomTablesKeepEveryEntry) {
     }
     const auto original = table;
     ExpandSkills(table);
-    ASSERT_EQ(PresentEntries(table), PresentEntries(original)) << round;
-    ASSERT_EQ(Slot(table, 41), Slot(original, 41));
+    EXPECT_EQ(PresentEntries(table), PresentEntries(original)) << round;
+    EXPECT_EQ(Slot(table, 41), Slot(original, 41)) << round;
     CompactSkills(table);
-    ASSERT_EQ(PresentEntries(table), PresentEntries(original)) << round;
-    ASSERT_EQ(Slot(table, 41), Slot(original, 41));
+    EXPECT_EQ(PresentEntries(table), PresentEntries(original)) << round;
+    EXPECT_EQ(Slot(table, 41), Slot(original, 41)) << round;
   }
 }
 

@@ -158,7 +158,7 @@ TEST(VocabularyTest, EverySortedListHoldsEveryCodeOnce) {
       {"spellbooks", SortedSpellbookList(), kSpellbookNames.size()},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(c.rows.size(), c.count) << c.list;
+    EXPECT_EQ(c.rows.size(), c.count) << c.list;
     std::set<std::int32_t> codes;
     for (const NamedCode& row : c.rows) {
       EXPECT_TRUE(codes.insert(row.Code).second) << c.list << ": code " << row.Code << " twice";
@@ -188,7 +188,8 @@ TEST(VocabularyTest, DuplicateObjectNamesKeepBothRowsInCodeOrder) {
   const auto& objects = SortedObjectList();
   for (const Case& c : cases) {
     int first = RowOf(objects, c.name, c.first);
-    ASSERT_GE(first, 0) << c.name;
+    EXPECT_GE(first, 0) << c.name;
+    if (first < 0) continue;
     EXPECT_EQ(RowOf(objects, c.name, c.second), first + 1) << c.name;
   }
 }

@@ -30,8 +30,10 @@ TEST(WideText, NamesGoOverToUtf16AndBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     const std::optional<std::u16string> wide = Utf16Of(c.utf8);
-    ASSERT_TRUE(wide.has_value());
-    EXPECT_EQ(*wide, c.utf16);
+    EXPECT_TRUE(wide.has_value());
+    if (wide) {
+      EXPECT_EQ(*wide, c.utf16);
+    }
     EXPECT_EQ(Utf8Of(c.utf16), c.utf8);
   }
 }
@@ -61,8 +63,10 @@ TEST(WideText, EveryUtf16TextSurvivesTheWayThereAndBack) {
       for (const char16_t c : units) {
         const std::u16string text{a, b, c};
         const std::optional<std::u16string> back = Utf16Of(Utf8Of(text));
-        ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(*back, text);
+        EXPECT_TRUE(back.has_value());
+        if (back) {
+          EXPECT_EQ(*back, text);
+        }
       }
     }
   }

@@ -169,7 +169,8 @@ TEST_F(AboutDialogTest, HotSpotShowsTheVerseOfTheButtonAndKeys) {
   for (const Case& c : cases) {
     messages.Messages.clear();
     QTest::mouseClick(wheel, c.button, c.keys, QPoint(4, 5));
-    ASSERT_EQ(messages.Messages.size(), 1u) << "button " << c.button << " keys " << c.keys.toInt();
+    EXPECT_EQ(messages.Messages.size(), 1u) << "button " << c.button << " keys " << c.keys.toInt();
+    if (messages.Messages.empty()) continue;
     const tovarin::Message& shown = messages.Messages.front();
     EXPECT_EQ(shown.Text, TFormAbout::Verse(c.verse).toStdString())
         << "button " << c.button << " keys " << c.keys.toInt();

@@ -162,14 +162,15 @@ TEST_F(ScreenReaders, EveryControlThatTakesTheKeyboardSaysWhatItIsAndWhatItHolds
       if (stop.Page == page) expected.push_back(&stop);
     }
     const std::vector<QWidget*> stops = TabWalk(editor_, page);
-    ASSERT_EQ(stops.size(), expected.size());
-    for (std::size_t i = 0; i < stops.size(); ++i) {
+    EXPECT_EQ(stops.size(), expected.size());
+    for (std::size_t i = 0; i < std::min(stops.size(), expected.size()); ++i) {
       QWidget* focused = stops[i];
       QWidget* control = Owner(focused);
       SCOPED_TRACE(control->objectName().toStdString());
       EXPECT_EQ(control->objectName(), expected[i]->Control);
       QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(focused);
-      ASSERT_TRUE(heard);
+      EXPECT_TRUE(heard);
+      if (heard == nullptr) continue;
       EXPECT_EQ(heard->text(QAccessible::Name), QString::fromUtf8(expected[i]->Name));
       if (auto* edit = qobject_cast<SpinEdit*>(control)) {
         // The text box has the focus; the field around it is a spin box with a value.
@@ -244,7 +245,8 @@ TEST_F(ScreenReaders, ThePageTabsAreATabListOfNinePages) {
   ASSERT_EQ(list->childCount(), 9);
   for (int i = 0; i < 9; ++i) {
     QAccessibleInterface* tab = list->child(i);
-    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab) << i;
+    if (tab == nullptr) continue;
     SCOPED_TRACE(i);
     EXPECT_EQ(tab->role(), QAccessible::PageTab);
     EXPECT_EQ(tab->text(QAccessible::Name), pages->shownText(i));
@@ -277,7 +279,8 @@ TEST_F(ScreenReaders, BoxesAndDialogsAreReadOut) {
     for (QWidget* control : dialog->findChildren<QWidget*>()) {
       if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy()) continue;
       QAccessibleInterface* part = QAccessible::queryAccessibleInterface(control);
-      ASSERT_TRUE(part);
+      EXPECT_TRUE(part) << control->objectName().toStdString();
+      if (part == nullptr) continue;
       EXPECT_FALSE(part->text(QAccessible::Name).isEmpty())
           << control->metaObject()->className() << " " << control->objectName().toStdString();
     }

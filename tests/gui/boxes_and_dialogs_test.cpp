@@ -222,7 +222,8 @@ TEST(BoxesAndDialogs, TextIsBlackInTheWindowAndTheInfoDialogsWhateverTheDesktops
       {credits.findChild<QPlainTextEdit*>(QStringLiteral("MemoCredits")), QPalette::Text},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(c.widget);
+    EXPECT_TRUE(c.widget);
+    if (c.widget == nullptr) continue;
     SCOPED_TRACE(c.widget->objectName().toStdString());
     EXPECT_EQ(c.widget->palette().color(c.role), QColor(Qt::black));
   }

@@ -253,7 +253,8 @@ TEST(EditAgreement, WindowAndCommandSaveTheSameBytes) {
     std::vector<std::string> arguments = {byCommand.Path()};
     arguments.insert(arguments.end(), s.edits.begin(), s.edits.end());
     const RunResult run = RunCommand(edit::Run, arguments);
-    ASSERT_EQ(run.exitCode, edit::kExitOk) << run.err;
+    EXPECT_EQ(run.exitCode, edit::kExitOk) << run.err;
+    if (run.exitCode != edit::kExitOk) continue;
 
     const std::vector<std::uint8_t> saved = byWindow.Read();
     EXPECT_NE(saved, original);  // the session did edit something

@@ -369,7 +369,8 @@ TEST(EditSafety, MenuShortcutsWorkFromEveryKindOfControl) {
     EditorHarness editor({QString::fromStdString(file.Path())});
     editor.Window().Pages()->setCurrentIndex(c.Page);
     QWidget* control = editor.Find<QWidget>(QString::fromLatin1(c.Name));
-    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control, nullptr);
+    if (control == nullptr) continue;
     editor.Focus(control);
 
     const qsizetype dialogs = editor.DialogsOpened().size();

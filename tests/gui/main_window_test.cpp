@@ -95,7 +95,8 @@ TEST(MainWindow, LayoutAndCaptions) {
   };
   for (const auto& place : places) {
     auto* widget = h.Find<QWidget>(QString::fromLatin1(place.name));
-    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget) << place.name;
+    if (widget == nullptr) continue;
     EXPECT_EQ(widget->geometry(), place.geometry) << place.name;
   }
   const struct {
@@ -129,7 +130,8 @@ TEST(MainWindow, LayoutAndCaptions) {
   };
   for (const auto& m : menu) {
     auto* action = h.Find<QAction>(QString::fromLatin1(m.item));
-    ASSERT_TRUE(action);
+    EXPECT_TRUE(action) << m.item;
+    if (action == nullptr) continue;
     EXPECT_EQ(action->text(), m.text);
     EXPECT_EQ(action->shortcut(), m.shortcut) << m.item;
     EXPECT_TRUE(action->icon().isNull() || !action->isIconVisibleInMenu()) << m.item << " shows a picture";
@@ -325,7 +327,8 @@ TEST(MainWindow, StartupFailures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EditorHarness h({QString::fromStdString(c.path)});
-    ASSERT_EQ(h.Messages().Messages.size(), 1u);
+    EXPECT_EQ(h.Messages().Messages.size(), 1u);
+    if (h.Messages().Messages.empty()) continue;
     const Message& m = h.Messages().Messages[0];
     EXPECT_EQ(m.Kind, MessageKind::Error);
     EXPECT_EQ(m.Title, "Error");
@@ -436,7 +439,8 @@ TEST(MainWindow, CloseAndExitAskToSave) {
     h.Messages().Answer = c.answer;
     h.Find<QAction>(c.command)->trigger();
     QCoreApplication::processEvents();
-    ASSERT_EQ(h.Messages().Messages.size(), 1u);
+    EXPECT_EQ(h.Messages().Messages.size(), 1u);
+    if (h.Messages().Messages.empty()) continue;
     EXPECT_EQ(h.Messages().Messages[0].Text, "Do you want to save the file " + file.Path());
     EXPECT_EQ(h.Messages().Messages[0].Buttons, ButtonYes | ButtonNo);
     EXPECT_EQ(Int32At(file.Read(), kLevelOffset), c.stored);
@@ -619,10 +623,14 @@ TEST(MessageBoxes, KindsButtonsAndAnswers) {
     QStringList captions;
     for (auto* b : buttons) captions << b->text();
     EXPECT_EQ(captions, c.captions);
-    ASSERT_TRUE(box->defaultButton()) << c.enter;
-    ASSERT_TRUE(box->escapeButton()) << c.escape;
-    EXPECT_EQ(box->defaultButton()->text(), c.enter);
-    EXPECT_EQ(box->escapeButton()->text(), c.escape);
+    EXPECT_TRUE(box->defaultButton()) << c.enter;
+    EXPECT_TRUE(box->escapeButton()) << c.escape;
+    if (box->defaultButton()) {
+      EXPECT_EQ(box->defaultButton()->text(), c.enter);
+    }
+    if (box->escapeButton()) {
+      EXPECT_EQ(box->escapeButton()->text(), c.escape);
+    }
     box->hide();
   }
 

@@ -86,7 +86,8 @@ TEST(NonIntrinsicsPage, CaptionsSitBesideTheirOwnCounters) {
   const QList<QLabel*> labels = page.editor.Find<QWidget>("PanelNonIntrinsics")->findChildren<QLabel*>();
   for (const Caption& c : cases) {
     const auto it = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == c.Text; });
-    ASSERT_NE(it, labels.end()) << c.Text;
+    EXPECT_NE(it, labels.end()) << c.Text;
+    if (it == labels.end()) continue;
     SpinEdit* edit = page.Edit(c.Edit);
     EXPECT_EQ((*it)->geometry().center().y(), edit->geometry().center().y()) << c.Text;
     EXPECT_LE((*it)->geometry().right(), edit->x()) << c.Text;

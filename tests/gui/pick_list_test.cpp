@@ -101,41 +101,44 @@ TEST(PickList, WheelDropDownAndTypedLettersOfEachKindOfList) {
   EditorHarness editor({QString::fromStdString(file.Path())});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto* list = editor.Find<QComboBox>(QString::fromLatin1(c.Name));
-    ASSERT_NE(list, nullptr);
-    QSignalSpy picks(list, &QComboBox::activated);
+    // A failed step ends this case only; the other cases run all the same.
+    [&] {
+      auto* list = editor.Find<QComboBox>(QString::fromLatin1(c.Name));
+      ASSERT_NE(list, nullptr);
+      QSignalSpy picks(list, &QComboBox::activated);
 
-    // A selection made from code is no pick, and the wheel does nothing to a list the user is not in.
-    editor.Focus(list);
-    editor.Leave();
-    list->setCurrentIndex(0);
-    TurnWheel(list);
-    EXPECT_EQ(list->currentIndex(), 0);
-    EXPECT_EQ(picks.count(), 0);
+      // A selection made from code is no pick, and the wheel does nothing to a list the user is not in.
+      editor.Focus(list);
+      editor.Leave();
+      list->setCurrentIndex(0);
+      TurnWheel(list);
+      EXPECT_EQ(list->currentIndex(), 0);
+      EXPECT_EQ(picks.count(), 0);
 
-    editor.Focus(list);
-    TurnWheel(list);
-    EXPECT_EQ(list->currentIndex(), 1);
-    ASSERT_EQ(picks.count(), 1);
+      editor.Focus(list);
+      TurnWheel(list);
+      EXPECT_EQ(list->currentIndex(), 1);
+      ASSERT_EQ(picks.count(), 1);
 
-    // Every row that typing selects is a pick.
-    list->setCurrentIndex(c.From);
-    picks.clear();
-    QSignalSpy selections(list, &QComboBox::currentIndexChanged);
-    QTest::keyClicks(list, QString::fromLatin1(c.Typed));
-    EXPECT_EQ(list->currentText(), QString::fromLatin1(c.Picked));
-    EXPECT_FALSE(selections.isEmpty());
-    EXPECT_EQ(picks, selections);
+      // Every row that typing selects is a pick.
+      list->setCurrentIndex(c.From);
+      picks.clear();
+      QSignalSpy selections(list, &QComboBox::currentIndexChanged);
+      QTest::keyClicks(list, QString::fromLatin1(c.Typed));
+      EXPECT_EQ(list->currentText(), QString::fromLatin1(c.Picked));
+      EXPECT_FALSE(selections.isEmpty());
+      EXPECT_EQ(picks, selections);
 
-    // It drops down under the field, as the given number of rows.
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    EXPECT_EQ(view->height() / view->sizeHintForRow(0), std::min(c.Rows, list->count()));
-    const QPalette& colours = view->viewport()->palette();
-    EXPECT_EQ(colours.color(QPalette::Base) == colours.color(QPalette::Button), c.ButtonFace);
-    EXPECT_GE(view->mapToGlobal(QPoint()).y(), list->mapToGlobal(QPoint(0, list->height())).y());
-    list->hidePopup();
-    editor.Leave();
+      // It drops down under the field, as the given number of rows.
+      list->showPopup();
+      QAbstractItemView* view = list->view();
+      EXPECT_EQ(view->height() / view->sizeHintForRow(0), std::min(c.Rows, list->count()));
+      const QPalette& colours = view->viewport()->palette();
+      EXPECT_EQ(colours.color(QPalette::Base) == colours.color(QPalette::Button), c.ButtonFace);
+      EXPECT_GE(view->mapToGlobal(QPoint()).y(), list->mapToGlobal(QPoint(0, list->height())).y());
+      list->hidePopup();
+      editor.Leave();
+    }();
   }
 }
 
@@ -158,7 +161,7 @@ TEST(PickList, DroppedDownRowsAreAtLeastALineOfTextHigh) {
     for (int row = 0; row < std::min(list->count(), 40); ++row) {
       const QModelIndex index = list->model()->index(row, list->modelColumn(), list->rootModelIndex());
       const QRect rect = rows->visualRect(index);
-      ASSERT_GE(rect.height(), ink) << "row " << row;
+      EXPECT_GE(rect.height(), ink) << "row " << row;
       if (row == list->currentIndex()) continue;  // drawn highlighted
       const QImage drawn = rows->viewport()->grab(rect).toImage();
       const QRgb background = rows->viewport()->palette().color(QPalette::Base).rgb();
@@ -195,7 +198,8 @@ TEST(PickList, TheSameLetterAgainGoesOnToTheNextNameWithIt) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.List) + " from " + c.From + ", typing " + c.Typed + (dropped ? ", dropped down" : ""));
       auto* list = editor.Find<QComboBox>(QString::fromLatin1(c.List));
-      ASSERT_NE(list, nullptr);
+      EXPECT_NE(list, nullptr);
+      if (list == nullptr) continue;
       editor.Focus(list);
       list->setCurrentIndex(list->findText(QString::fromLatin1(c.From)));
       QSignalSpy picks(list, &QComboBox::activated);

@@ -599,7 +599,7 @@ std::vector<unsigned> Seeds() {
   return seeds;
 }
 
-TEST(EditSession, UntouchedValuesKeepTheirBytesThroughLongSessions) {
+TEST(RandomSessions, UntouchedValuesKeepTheirBytesThroughLongSessions) {
   for (unsigned seed : Seeds()) {
     Session session(seed);
     if (!session.Run()) break;  // the failure names the seed and its steps

@@ -73,7 +73,8 @@ TEST(Screens, TheTitleBarIsOnTheScreenAndEveryControlCanBeReached) {
       }
       control->setFocus(Qt::TabFocusReason);
       QCoreApplication::processEvents();
-      ASSERT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
+      EXPECT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
+      if (QApplication::focusWidget() != control) continue;
       const QRect shown(control->mapTo(scroll->viewport(), QPoint()), control->size());
       EXPECT_TRUE(viewport.intersects(shown))
           << pages->shownText(page).toStdString() << ": " << control->objectName().toStdString() << " out of sight";

@@ -140,7 +140,8 @@ TEST_F(SpinEditInWindow, TypingSteppingAndLeaving) {
   };
   for (const auto& c : cases) {
     SpinEdit* field = Field(c.field);
-    ASSERT_TRUE(field) << c.field;
+    EXPECT_TRUE(field) << c.field;
+    if (field == nullptr) continue;
     SCOPED_TRACE(std::string(c.field) + " from " + c.start);
     field->setText(QString::fromLatin1(c.start));
     h_->Focus(field);

@@ -173,32 +173,35 @@ TEST(UndoRedo, EachKindOfControlComesBackToItsBytes) {
   const std::vector<std::uint8_t> plain = PlainSave(original);
   for (const Edit& edit : Edits()) {
     SCOPED_TRACE(edit.What);
-    TempFile file(original);
-    EditorHarness h({QString::fromStdString(file.Path())});
-    edit.Make(h);
-    h.Save();
-    const std::vector<std::uint8_t> edited = file.Read();
-    ASSERT_NE(edited, plain);  // the edit did change something
-    ASSERT_TRUE(Enabled(h, "MenuItemUndo"));
+    // A failed step ends this case only; the other cases run all the same.
+    [&] {
+      TempFile file(original);
+      EditorHarness h({QString::fromStdString(file.Path())});
+      edit.Make(h);
+      h.Save();
+      const std::vector<std::uint8_t> edited = file.Read();
+      ASSERT_NE(edited, plain);  // the edit did change something
+      ASSERT_TRUE(Enabled(h, "MenuItemUndo"));
 
-    ShowPage(h, edit.Page == PageHistory ? PageNonIntrinsics : PageHistory);
-    h.Leave();
-    Undo(h);
-    EXPECT_EQ(h.Window().Pages()->currentIndex(), edit.Page);
-    EXPECT_EQ(Focused(), edit.Control);
-    EXPECT_FALSE(Enabled(h, "MenuItemUndo"));
-    EXPECT_TRUE(Enabled(h, "MenuItemRedo"));
-    h.Save();
-    ExpectSameBytes(file.Read(), plain);
+      ShowPage(h, edit.Page == PageHistory ? PageNonIntrinsics : PageHistory);
+      h.Leave();
+      Undo(h);
+      EXPECT_EQ(h.Window().Pages()->currentIndex(), edit.Page);
+      EXPECT_EQ(Focused(), edit.Control);
+      EXPECT_FALSE(Enabled(h, "MenuItemUndo"));
+      EXPECT_TRUE(Enabled(h, "MenuItemRedo"));
+      h.Save();
+      ExpectSameBytes(file.Read(), plain);
 
-    // Leaving the control Undo gave the keyboard to is no edit.
-    h.Leave();
-    Press(h, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(h.Window().Pages()->currentIndex(), edit.Page);
-    EXPECT_EQ(Focused(), edit.Control);
-    h.Save();
-    ExpectSameBytes(file.Read(), edited);
-    h.Messages().Answer = ButtonNo;
+      // Leaving the control Undo gave the keyboard to is no edit.
+      h.Leave();
+      Press(h, Qt::Key_Y, Qt::ControlModifier);
+      EXPECT_EQ(h.Window().Pages()->currentIndex(), edit.Page);
+      EXPECT_EQ(Focused(), edit.Control);
+      h.Save();
+      ExpectSameBytes(file.Read(), edited);
+      h.Messages().Answer = ButtonNo;
+    }();
   }
 }
 
