@@ -62,7 +62,8 @@ TEST(EditNames, WhatIsWrittenReadsBackAsTheSameElement) {
     SCOPED_TRACE(index);
     EXPECT_EQ(IndexedName("Items", index), "Items[" + std::to_string(index) + "]");
     EXPECT_EQ(ItemName(index), IndexedName("Items", index));
-    const std::optional<IndexedEditName> parsed = ParseIndexedName(ItemName(index) + ".Charge", "Items");
+    const std::string name = ItemName(index) + ".Charge";  // Rest points into it
+    const std::optional<IndexedEditName> parsed = ParseIndexedName(name, "Items");
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->Index, index);
     EXPECT_EQ(parsed->Rest, "Charge");
