@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "savefile/ascii.h"
 #include "savefile/tables.h"
+#include "savefile/vocabulary.h"
 
 namespace tovarin {
 namespace {
@@ -86,17 +91,50 @@ TEST(FieldNamesTest, EditNamesResolveIgnoringCaseAndSpellNumbers) {
   }
 }
 
-TEST(FieldNamesTest, EveryRuleHasOneNameAndAStoredField) {
-  std::vector<std::string> names;
+// Every value a player edits answers to its name, in any letter case, and each name to one value:
+// the names are those the savefile's records and lists give, and no rule has another.
+TEST(FieldNamesTest, EveryValueHasOneRuleByItsName) {
+  std::set<std::string> named;
   for (const FieldRule& rule : AllFieldRules()) {
-    EXPECT_EQ(FindFieldRule(rule.Name), &rule) << rule.Name;
-    EXPECT_FALSE(rule.Stored.empty()) << rule.Name;
-    names.push_back(rule.Name);
+    SCOPED_TRACE(rule.Name);
+    EXPECT_EQ(FindFieldRule(rule.Name), &rule);
+    EXPECT_EQ(FindFieldRule(LowerAscii(rule.Name)), &rule);
+    EXPECT_FALSE(rule.Stored.empty());
+    EXPECT_TRUE(named.insert(LowerAscii(rule.Name)).second) << "a second rule of this name";
   }
-  // 18 attributes, 14 stats, 14 background (the birthday whole and as month and day), 5 time,
-  // 18 + 25 flags, 8 achievements, 2 exploration, 13 non-intrinsics, 4 history, 41 skills,
-  // 19 weapon skills, 2 x 47 spells.
-  EXPECT_EQ(names.size(), 18u + 14 + 14 + 5 + 18 + 25 + 8 + 2 + 13 + 4 + 41 + 19 + 94);
+  std::set<std::string> expected;
+  auto add = [&](const std::string& name) { expected.insert(LowerAscii(name)); };
+  for (const std::string_view a : kAttributeNames) {
+    add("Attributes." + std::string(a));
+    add("MaxAttributes." + std::string(a));
+  }
+  const std::pair<DataPart, const char*> blocks[] = {
+      {DataPart::Stats, "Stats"},
+      {DataPart::Background, "Background"},
+      {DataPart::ElapsedTime, "ElapsedTime"},
+      {DataPart::History, "History"},
+      {DataPart::NonIntrinsics, "NonIntrinsics"},
+      {DataPart::Achievements, "Achievements"},
+      {DataPart::Exploration, "Exploration"},
+  };
+  for (const auto& [part, group] : blocks) {
+    for (const std::string_view stored : StoredFieldNames(part)) add(std::string(group) + "." + std::string(stored));
+  }
+  add("Background.BirthdayMonth");
+  add("Background.BirthdayDay");
+  for (const std::string_view flag : kIntrinsicNames) add("Intrinsics." + std::string(flag));
+  for (const std::string_view effect : kCorruptionEffectNames) add("Corruption." + std::string(effect));
+  for (const std::string_view skill : kSkillNames) add("Skills." + std::string(skill));
+  for (const std::string_view skill : kWeaponSkillNames) add("WeaponSkills." + std::string(skill));
+  for (const std::string_view spell : kSpellNames) {
+    add("Spells." + std::string(spell) + ".Knowledge");
+    add("Spells." + std::string(spell) + ".Effectivity");
+  }
+  std::vector<std::string> missing, stray;
+  std::set_difference(expected.begin(), expected.end(), named.begin(), named.end(), std::back_inserter(missing));
+  std::set_difference(named.begin(), named.end(), expected.begin(), expected.end(), std::back_inserter(stray));
+  EXPECT_EQ(missing, std::vector<std::string>{}) << "values without a rule";
+  EXPECT_EQ(stray, std::vector<std::string>{}) << "rules of no value";
 }
 
 TEST(FieldNamesTest, StoredNamesCoverEveryBlockFieldInRecordOrder) {

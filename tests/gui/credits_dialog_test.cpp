@@ -55,10 +55,14 @@ TEST(CreditsDialogTest, TextHasItsNinetyEightLinesInOrder) {
   auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("MemoCredits"));
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->toPlainText(), TFormCredits::CreditsText());
-  EXPECT_EQ(memo->document()->blockCount(), 98);
-
   const QStringList lines = TFormCredits::CreditsText().split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 98);
+  EXPECT_EQ(lines.size(), 98);
+  // The memo shows each line of the text as a line of its own, and typing into it changes nothing.
+  EXPECT_EQ(memo->document()->blockCount(), lines.size());
+  QTest::keyClicks(memo, QStringLiteral("x\b"));
+  QTest::keyClick(memo, Qt::Key_Delete);
+  EXPECT_EQ(memo->toPlainText(), TFormCredits::CreditsText());
+  ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(lines.front().startsWith("Thank you"));
   const qsizetype special = lines.indexOf(QStringLiteral("Special thanks to:"));
   ASSERT_GT(special, 0);
