@@ -16,6 +16,7 @@
 
 #include "cli/command_line.h"
 #include "cli/json_report.h"
+#include "savefile/backups.h"
 #include "savefile/edit_names.h"
 #include "savefile/edit_session.h"
 #include "savefile/fields.h"
@@ -73,10 +74,11 @@ constexpr char kUsage[] =
     "  --list      print every name with its range or list\n"
     "  -h, --help  print this text\n"
     "\n"
-    "Exit status: 0 done; 1 when SAVEFILE cannot be opened, is held by another program, is no\n"
-    "savefile, lacks a table an edit needs, cannot be backed up, was changed by another program\n"
-    "since it was read (or since a save that did not finish), or cannot be written (the summary\n"
-    "then says \"written\": false and gives the reason; the file is as it was); 2 on bad usage, an\n"
+    "Exit status: 0 done; 1 when SAVEFILE cannot be opened, is one of Tovarin-32's backups (put\n"
+    "one back with the window's File > Backups...), is held by another program, is no savefile,\n"
+    "lacks a table an edit needs, cannot be backed up, was changed by another program since it\n"
+    "was read (or since a save that did not finish), or cannot be written (the summary then says\n"
+    "\"written\": false and gives the reason; the file is as it was); 2 on bad usage, an\n"
     "unknown name, a value that is no number or no entry of the field's list, a flag other than 0\n"
     "or 1, or a field the item's class does not offer. Nothing is written unless every edit applies.\n";
 
@@ -386,6 +388,11 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     Lifecycle lifecycle(state, window, messages, &session, files);
     lifecycle.SetMakeBackups(!noBackup);
     state.FileName = path;
+    // A backup is put back through the window's Backups dialog, never edited in place.
+    if (IsInBackupFolder(path, BackupFolder(), files)) {
+      err << "tovarin-edit: " << OneLine(texts::BackupNotOpened(path).Text) << '\n';
+      return kExitFailed;
+    }
     // A dry run only reads; an edit holds the file from load to save, as the window does.
     state.File = dryRun ? files.OpenReadOnly(path) : files.OpenExclusiveReadWrite(path);
     if (!state.File) {

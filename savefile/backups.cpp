@@ -244,6 +244,20 @@ std::string BackupFolder() {
   return PathText(NativePath(data) / "backups");
 }
 
+bool IsInBackupFolder(const std::string& path, const std::string& root, FileSystem& files) {
+  if (path.empty() || root.empty()) return false;
+  const std::filesystem::path folder = NativePath(files.CanonicalPath(root));
+  const std::filesystem::path file = NativePath(files.CanonicalPath(path));
+  // Every element of the folder's path begins the file's, and the file's has more.
+  auto f = file.begin();
+  for (const std::filesystem::path& element : folder) {
+    if (element.empty()) continue;  // the empty last element of a path that ends in a separator
+    if (f == file.end() || *f != element) return false;
+    ++f;
+  }
+  return f != file.end() && !f->empty();
+}
+
 std::string BackupFolderOf(const std::string& root, const std::string& canonicalPath) {
   std::string name = PathText(NativePath(canonicalPath).filename());
   if (name.empty()) name = "savefile";

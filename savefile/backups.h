@@ -26,6 +26,11 @@ inline constexpr std::size_t kLongestFolderName = 200;
 // <data folder>/backups (data_folder.h); empty when there is no data folder.
 std::string BackupFolder();
 
+// Whether `path` leads into the backups folder `root` (by canonical paths, every link resolved):
+// such a file is one of the editor's backups, never a savefile to edit in place.
+bool IsInBackupFolder(const std::string& path, const std::string& root = BackupFolder(),
+                      FileSystem& files = SystemFileSystem());
+
 // The folder of one savefile's backups in `root`: "<file name>-<the first 8 hexadecimal digits
 // of the SHA-256 of the canonical path>", the file name's bytes outside printable ASCII made "_"
 // and the name cut to kLongestFolderName bytes. It holds a file "source" with the canonical path.

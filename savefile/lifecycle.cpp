@@ -195,17 +195,25 @@ void Lifecycle::OpenFromCommandLine(const std::vector<std::string>& arguments) {
   state_.File.reset();
   if (!arguments.empty()) {
     state_.FileName = arguments.front();
-    if (OpenFileReadWrite(state_, state_.FileName, messages_, files_)) RecoverUnfinishedSave();
+    if (OpenForEditing(state_.FileName)) RecoverUnfinishedSave();
   }
   if (state_.IsOpen() && CheckVersion(state_, messages_)) return;
   ReleaseFile();
+}
+
+bool Lifecycle::OpenForEditing(const std::string& path) {
+  if (IsInBackupFolder(path, BackupFolder(), files_)) {
+    messages_.Show(texts::BackupNotOpened(path));
+    return false;
+  }
+  return OpenFileReadWrite(state_, path, messages_, files_);
 }
 
 void Lifecycle::OpenWithDialog() {
   window_.SetStatusText(1, "Opening file...");
   if (std::optional<std::string> chosen = window_.ChooseFileToOpen()) {
     state_.FileName = *chosen;
-    if (OpenFileReadWrite(state_, state_.FileName, messages_, files_)) RecoverUnfinishedSave();
+    if (OpenForEditing(state_.FileName)) RecoverUnfinishedSave();
   }
   if (!state_.IsOpen() || !CheckVersion(state_, messages_)) ReleaseFile();
   window_.SetStatusText(1, "");

@@ -149,6 +149,9 @@ class Lifecycle {
   // (the save failed) when it cannot be.
   bool FinishEarlierSave();
   void ReleaseFile();
+  // Opens the file for the session; a file in the backups folder is refused with its warning, and
+  // is never opened.
+  bool OpenForEditing(const std::string& path);
   bool backupDue_ = false;
   bool makeBackups_ = true;
   bool earlierFileDropped_ = false;

@@ -109,6 +109,13 @@ Message NotASavefile(const std::string& path) {
   return Make(MessageKind::Error, "The file " + path + " is not an Ulvane 0.9.9 savefile", ButtonCancel);
 }
 
+Message BackupNotOpened(const std::string& path) {
+  return Make(MessageKind::Warning,
+              JoinLines({path + " is one of Tovarin-32's backups.", "",
+                         "Open the savefile and use File \u25b8 Backups... to restore it."}),
+              ButtonOK);
+}
+
 Message SaveFailed(const std::string& path, const std::string& reason, FileAfterFailure after) {
   const char* what = "The file is as it was before this save.";
   if (after == FileAfterFailure::PutBackAtNextOpen) {

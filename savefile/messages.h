@@ -68,6 +68,8 @@ namespace texts {
 Message OpenFailed(const std::string& path);    // Error, "I couldn't open the file " + path, Abort
 Message ReadOnlyFile(const std::string& path);  // Warning, "The file " + path + " is read-only.", OK
 Message NotASavefile(const std::string& path);  // Error, version message, Cancel
+// Warning, OK: a file in the backups folder is not opened for editing.
+Message BackupNotOpened(const std::string& path);
 // Error, OK: "I couldn't save the file FILE", the reason, and what became of the file.
 enum class FileAfterFailure {
   AsBefore,           // the file is as it was before the save
