@@ -93,8 +93,12 @@ Inspection DiffSavefiles(const std::string& pathA, const std::string& pathB) {
   const Differences differences = CompareSavefiles(modelA, modelB);
   if (!differences.Unreadable.empty()) {
     // A comparison that could not read every byte cannot say the files are the same.
-    result.Messages.push_back({MessageKind::Error, TitleOf(MessageKind::Error),
-                               "I couldn't read the file " + differences.Unreadable + " to its end", ButtonOK});
+    result.Messages.push_back({MessageKind::Error,
+                               TitleOf(MessageKind::Error),
+                               "I couldn't read the file " + differences.Unreadable + " to its end",
+                               ButtonOK,
+                               ButtonNone,
+                               {}});
     result.ExitCode = kExitNotLoaded;
     return result;
   }

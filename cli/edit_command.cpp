@@ -454,7 +454,10 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       messages.Messages.clear();
       messages.Answer = ButtonNo;
       lifecycle.SaveFile();
-      for (const Message& m : messages.Messages) err << "tovarin-edit: " << FirstLine(m.Text) << '\n';
+      for (const Message& m : messages.Messages) {
+        err << "tovarin-edit: " << FirstLine(m.Text) << '\n';
+        for (const std::string& detail : m.Details) err << "tovarin-edit:   " << detail << '\n';
+      }
       switch (lifecycle.LastSave().Result) {
         case SaveResult::Saved: break;
         case SaveResult::Declined: err << "tovarin-edit: nothing was written\n"; return kExitFailed;

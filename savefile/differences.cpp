@@ -160,6 +160,13 @@ void CompareBytes(const EditSession& a, const EditSession& b, Differences& out, 
 
 }  // namespace
 
+Differences CompareNamedValues(const EditSession& a, const EditSession& b) {
+  Differences out;
+  std::vector<Span> covered;
+  CompareValues(a, b, out, covered);
+  return out;
+}
+
 Differences CompareSavefiles(const EditSession& a, const EditSession& b) {
   Differences out;
   const SavefileState& sa = a.State();

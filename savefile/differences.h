@@ -59,4 +59,8 @@ struct Differences {
 // compared expanded, so a skill held in another slot shows as bytes.
 Differences CompareSavefiles(const EditSession& a, const EditSession& b);
 
+// The named values that differ between two loaded savefiles (and the items only one carries), as
+// CompareSavefiles reports them, without reading any other byte of the files.
+Differences CompareNamedValues(const EditSession& a, const EditSession& b);
+
 }  // namespace tovarin

@@ -16,6 +16,7 @@
 #include "savefile/equipment.h"
 #include "savefile/journal.h"
 #include "savefile/load_searches.h"
+#include "savefile/other_writes.h"
 #include "savefile/save_writes.h"
 #include "savefile/tables.h"
 #include "savefile/wide_text.h"
@@ -381,7 +382,8 @@ bool Lifecycle::FinishEarlierSave() {
 
 bool Lifecycle::MayWrite(bool closing) {
   if (!state_.Owned.SameAs(*state_.File)) {
-    if (messages_.Show(texts::ChangedByAnotherProgram(state_.FileName, closing)) != ButtonYes) {
+    const std::vector<std::string> changes = ChangesByAnotherProgram(state_, *state_.File);
+    if (messages_.Show(texts::ChangedByAnotherProgram(state_.FileName, closing, changes)) != ButtonYes) {
       lastSave_.Reason = "the file was changed by another program since it was loaded";
       return false;
     }

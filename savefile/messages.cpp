@@ -178,11 +178,17 @@ Message CarefulQuestion(std::string text, bool closing) {
 
 }  // namespace
 
-Message ChangedByAnotherProgram(const std::string& path, bool closing) {
-  return CarefulQuestion("The file " + path +
-                             " was changed by another program since it was loaded. Is the game still running?" + kCrLf +
-                             kCrLf + "Overwrite it with your changes?",
-                         closing);
+Message ChangedByAnotherProgram(const std::string& path, bool closing, const std::vector<std::string>& changes) {
+  Message m = CarefulQuestion("The file " + path +
+                                  " was changed by another program since it was loaded. Is the game still running?" +
+                                  kCrLf + kCrLf + "Overwrite it with your changes?",
+                              closing);
+  if (!changes.empty()) {
+    m.Text += std::string(kCrLf) + kCrLf;
+    for (std::size_t k = 0; k < changes.size(); ++k) m.Text += (k == 0 ? "" : kCrLf) + changes[k];
+    m.Details = changes;
+  }
+  return m;
 }
 
 Message BackupFailed(const std::string& path, const std::string& reason, bool closing) {

@@ -34,6 +34,9 @@ struct Message {
   unsigned Buttons = ButtonOK;
   // The button Enter presses; ButtonNone for the usual one (OK if present, else Yes).
   Button Default = ButtonNone;
+  // Lines that end Text, one item each (values another program changed, say): a program that
+  // prints only a message's first line prints these after it.
+  std::vector<std::string> Details;
 };
 
 const char* TitleOf(MessageKind kind);
@@ -86,8 +89,9 @@ Message EquipmentTooFewTurns();                // Warning, OK
 Message EquipmentNotFound();                   // Warning, OK
 Message EquipmentTooBig();                     // Warning, OK
 // Warning, Yes|No, Enter and Escape both No. `closing`: asked on the way to closing the file,
-// where No closes it without saving, and the text says so.
-Message ChangedByAnotherProgram(const std::string& path, bool closing);
+// where No closes it without saving, and the text says so. `changes` (other_writes.h), when any,
+// end the text after an empty line, one a line, and are its details.
+Message ChangedByAnotherProgram(const std::string& path, bool closing, const std::vector<std::string>& changes = {});
 Message BackupFailed(const std::string& path, const std::string& reason, bool closing);
 // Warning, Yes|No, Enter and Escape both No: the save journal could not be written.
 Message JournalFailed(const std::string& path, const std::string& reason, bool closing);

@@ -10,6 +10,7 @@
 #include "savefile/equipment.h"
 #include "savefile/fields.h"
 #include "savefile/tables.h"
+#include "savefile/vocabulary.h"
 
 namespace tovarin {
 namespace {
@@ -91,6 +92,33 @@ bool IsLastFlag(const FieldRule& rule) {
 std::uint32_t ShownBits(int count) { return count >= 32 ? ~0u : (1u << count) - 1u; }
 
 }  // namespace
+
+std::string ValueText(const NamedValue& value) {
+  if (!value.IsText) return std::to_string(value.Number);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (const char c : Latin1ToUtf8(value.Text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': text += "\\\""; break;
+      case '\\': text += "\\\\"; break;
+      case '\b': text += "\\b"; break;
+      case '\f': text += "\\f"; break;
+      case '\n': text += "\\n"; break;
+      case '\r': text += "\\r"; break;
+      case '\t': text += "\\t"; break;
+      default:
+        if (byte < 0x20) {
+          text += "\\u00";
+          text += kDigits[byte >> 4];
+          text += kDigits[byte & 0xF];
+        } else {
+          text += c;
+        }
+    }
+  }
+  return text + "\"";
+}
 
 std::vector<NamedValue> NamedValues(const EditSession& model) {
   const SavefileState& state = model.State();

@@ -51,4 +51,8 @@ std::vector<NamedValue> NamedValues(const EditSession& model);
 // as "Items[index].<word>".
 std::vector<NamedValue> NamedItemValues(const SavefileState& state, int index);
 
+// A value as tovarin-inspect --diff prints it: a number in decimal, a text in UTF-8 between double
+// quotes, with JSON's escapes.
+std::string ValueText(const NamedValue& value);
+
 }  // namespace tovarin

@@ -499,7 +499,10 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
       s.messages.Answer = ButtonYes;
       s.lifecycle.SaveFile();
       s.messages.Answer = ButtonNo;
-      std::vector<std::string> expectedTexts = {texts::ChangedByAnotherProgram(file.Path(), false).Text};
+      std::vector<std::string> expectedTexts = {
+          texts::ChangedByAnotherProgram(
+              file.Path(), false, {"Size: " + std::to_string(original.size()) + " \u2192 " + std::to_string(c.newSize)})
+              .Text};
       if (c.failed) {
         expectedTexts.push_back(
             texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text);

@@ -128,20 +128,26 @@ TEST(SaveGuard, ABackupOfTheFileAsItWasBeforeTheFirstWriteOfEachLoad) {
 struct OtherWrite {
   const char* what;
   std::function<bool(const std::string& path)> write;  // whether the system let it
+  std::vector<std::string> changes;                    // what the question names
 };
 
 const OtherWrite kOtherWrites[] = {
     {"inside a block",
      [](const std::string& p) {
        return test::WriteAsAnotherProgram(p, kHp, {0x39, 0x05, 0, 0});
-     }},
+     },
+     {"Stats.HP: 40 \u2192 1337"}},
     {"inside a table",
-     [](const std::string& p) { return test::WriteAsAnotherProgram(p, typical::kWeaponSkills + 3 * 72, {9}); }},
+     [](const std::string& p) { return test::WriteAsAnotherProgram(p, typical::kWeaponSkills + 3 * 72, {9}); },
+     {"WeaponSkills.Maces & flails: 1 \u2192 9"}},
     {"in the bytes the Skills and Spells tables share",
      [](const std::string& p) {
        return test::WriteAsAnotherProgram(p, typical::kSkills + 4, {0x77, 0x66});
-     }},
-    {"to the file's size", [](const std::string& p) { return test::ResizeAsAnotherProgram(p, 200100); }},
+     },
+     {}},  // a skill's presence byte, which names no value
+    {"to the file's size",
+     [](const std::string& p) { return test::ResizeAsAnotherProgram(p, 200100); },
+     {"Size: 200000 \u2192 200100"}},
 };
 
 TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
@@ -173,9 +179,13 @@ TEST(SaveGuard, AskBeforeOverwritingAnotherProgramsWrite) {
         s.lifecycle.SaveFile();
         ASSERT_EQ(s.messages.Messages.size(), 1u);
         const Message& question = s.messages.Messages[0];
+        std::string named;
+        for (const std::string& change : w.changes) named += (named.empty() ? "\r\n\r\n" : "\r\n") + change;
         EXPECT_EQ(question.Text, "The file " + file.Path() +
                                      " was changed by another program since it was loaded. Is the game still running?"
-                                     "\r\n\r\nOverwrite it with your changes?");
+                                     "\r\n\r\nOverwrite it with your changes?" +
+                                     named);
+        EXPECT_EQ(question.Details, w.changes);
         EXPECT_EQ(question.Kind, MessageKind::Warning);
         EXPECT_EQ(question.Title, "Warning");
         EXPECT_EQ(question.Buttons, ButtonYes | ButtonNo);
@@ -221,7 +231,9 @@ TEST(SaveGuard, AfterTheFirstSaveAnotherProgramsWriteStillAsksAndYesMakesANewBac
   const auto tampered = file.Read(s.state.File.get());
   s.messages.Answers = {ButtonYes};
   s.lifecycle.SaveFile();
-  EXPECT_EQ(s.messages.Texts(), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
+  EXPECT_EQ(s.messages.Texts(),
+            std::vector<std::string>{
+                texts::ChangedByAnotherProgram(file.Path(), false, {"Stats.HP: 40 \u2192 67305985"}).Text});
   EXPECT_EQ(file.Read(s.state.File.get()), WithLevel(original, 12));
   ASSERT_EQ(Backups(file.Path()).size(), 2u);
   EXPECT_EQ(ReadFile(Backups(file.Path())[1].Path), tampered);
@@ -321,12 +333,13 @@ TEST(SaveGuard, OnTheWayToClosingNoClosesWithoutSaving) {
     const auto tampered = file.Read(s.state.File.get());
     s.messages.Answers = {ButtonYes, answer};
     s.lifecycle.FormClose();
-    EXPECT_EQ(s.messages.Texts(),
-              (std::vector<std::string>{texts::ConfirmSave(file.Path()).Text,
-                                        "The file " + file.Path() +
-                                            " was changed by another program since it was loaded. Is the game still "
-                                            "running?\r\n\r\nOverwrite it with your changes?\r\n\r\nIf you answer No, "
-                                            "the file is closed without saving your changes."}));
+    EXPECT_EQ(
+        s.messages.Texts(),
+        (std::vector<std::string>{texts::ConfirmSave(file.Path()).Text,
+                                  "The file " + file.Path() +
+                                      " was changed by another program since it was loaded. Is the game still "
+                                      "running?\r\n\r\nOverwrite it with your changes?\r\n\r\nIf you answer No, "
+                                      "the file is closed without saving your changes.\r\n\r\nStats.HP: 40 \u2192 7"}));
     EXPECT_FALSE(s.state.IsOpen());
     EXPECT_EQ(file.Read(s.state.File.get()), answer == ButtonNo ? tampered : WithLevel(original, 12));
   }
@@ -347,7 +360,8 @@ TEST(SaveGuard, AfterAFailedSaveTheNextSaveDoesNotAsk) {
   const std::string failed =
       texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text;
   EXPECT_EQ(s.messages.Texts(),
-            (std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text, failed}));
+            (std::vector<std::string>{
+                texts::ChangedByAnotherProgram(file.Path(), false, {"Size: 200000 \u2192 40000"}).Text, failed}));
   EXPECT_EQ(file.Read(), shortened);
   s.window.OnCollect = [&] { s.state.Stats.Level = 13; };
   s.lifecycle.SaveFile();

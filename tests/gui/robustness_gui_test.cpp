@@ -100,7 +100,8 @@ TEST(RobustnessGui, SaveAfterAnotherProgramCutTheFileShort) {
   // The save asks first; No writes nothing and keeps the edit.
   h.TypeInto(h.Find<SpinEdit>("SpinEditLevel"), "9");
   h.Save();
-  EXPECT_EQ(Texts(h), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
+  const std::string question = texts::ChangedByAnotherProgram(file.Path(), false, {"Size: 200000 \u2192 40000"}).Text;
+  EXPECT_EQ(Texts(h), std::vector<std::string>{question});
   EXPECT_EQ(GetI32(file.Read().data() + kLevelOffset), 7);
   EXPECT_EQ(h.Find<SpinEdit>("SpinEditLevel")->text(), "9");
 
@@ -111,7 +112,7 @@ TEST(RobustnessGui, SaveAfterAnotherProgramCutTheFileShort) {
   h.Messages().Answer = ButtonYes;
   h.Save();
   ASSERT_EQ(h.Messages().Messages.size(), 2u);
-  EXPECT_EQ(h.Messages().Messages[0].Text, texts::ChangedByAnotherProgram(file.Path(), false).Text);
+  EXPECT_EQ(h.Messages().Messages[0].Text, question);
   EXPECT_EQ(h.Messages().Messages[1].Text, cutShort);
   EXPECT_EQ(h.Messages().Messages[1].Kind, MessageKind::Error);
   // Nothing was written; the file did not grow back.

@@ -72,7 +72,8 @@ TEST(SaveGuardGui, ASessionWhileTheGameWritesTheFile) {
   const auto byTheGame = file.Read();
   h.TypeInto(level, "10");
   h.Save();
-  EXPECT_EQ(Texts(h), std::vector<std::string>{texts::ChangedByAnotherProgram(file.Path(), false).Text});
+  EXPECT_EQ(Texts(h), std::vector<std::string>{
+                          texts::ChangedByAnotherProgram(file.Path(), false, {"Stats.HP: 40 \u2192 4321"}).Text});
   ExpectSameBytes(file.Read(), byTheGame);
   EXPECT_EQ(level->text(), "10");
   EXPECT_EQ(Backups(file.Path()).size(), 1u);
@@ -98,7 +99,8 @@ TEST(SaveGuardGui, ASessionWhileTheGameWritesTheFile) {
   h.Messages().Answer = ButtonYes;
   h.Close();
   ASSERT_EQ(h.Messages().Messages.size(), 2u);
-  EXPECT_EQ(h.Messages().Messages[1].Text, texts::ChangedByAnotherProgram(file.Path(), true).Text);
+  EXPECT_EQ(h.Messages().Messages[1].Text,
+            texts::ChangedByAnotherProgram(file.Path(), true, {"Stats.HP: 4321 \u2192 999"}).Text);
   ExpectOnlyChanged(byTheGame, file.Read(), {{kLevelOffset, 12}});
   ASSERT_EQ(Backups(file.Path()).size(), 3u);
   ExpectSameBytes(ReadFile(Backups(file.Path())[2].Path), byTheGameAgain);
