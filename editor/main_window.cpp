@@ -145,6 +145,8 @@ void TFormMain::BuildWindow() {
                                &TFormMain::MenuItemCloseClick);
   menuItemSave_ = AddMenuItem(file, "MenuItemSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
                               &TFormMain::MenuItemSaveClick);
+  menuItemSaveCopy_ = AddMenuItem(file, "MenuItemSaveCopy", QStringLiteral("Save Copy &As..."), QKeySequence(),
+                                  &TFormMain::MenuItemSaveCopyClick);
   menuItemReload_ =
       AddMenuItem(file, "MenuItemReload", QStringLiteral("&Reload"), QKeySequence(), &TFormMain::MenuItemReloadClick);
   file->addSeparator();
@@ -264,6 +266,12 @@ void TFormMain::MenuItemCloseClick() {
 void TFormMain::MenuItemSaveClick() {
   if (!state_.IsOpen()) return;
   KeepingThePlace([this] { lifecycle_.SaveFile(); });
+}
+
+// The copy takes the edits as Save does, the field being edited included; the place is kept.
+void TFormMain::MenuItemSaveCopyClick() {
+  if (!state_.IsOpen()) return;
+  KeepingThePlace([this] { (void)lifecycle_.SaveCopyAs(); });
 }
 
 void TFormMain::MenuItemReloadClick() {
@@ -483,6 +491,7 @@ bool TFormMain::IsUndoKey(const QKeyEvent& key) const {
 
 void TFormMain::EnableSaveReload(bool enabled) {
   menuItemSave_->setEnabled(enabled);
+  menuItemSaveCopy_->setEnabled(enabled);
   menuItemReload_->setEnabled(enabled);
 }
 
@@ -578,6 +587,21 @@ std::optional<std::string> TFormMain::ChooseFileToOpen() {
   const QStringList files = dialog->selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
   return ToPath(files.first());
+}
+
+std::optional<std::string> TFormMain::ChooseCopyName(const std::string& suggested) {
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(suggested));
+  std::optional<QString> chosen;
+  if (services_.ChooseCopyName) {
+    chosen = services_.ChooseCopyName(shown);
+  } else {
+    std::unique_ptr<QFileDialog> dialog(CreateSaveCopyDialog(this, shown));
+    const int answer = dialog->exec();
+    if (isVisible()) activateWindow();
+    if (answer == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) chosen = dialog->selectedFiles().first();
+  }
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  return ToPath(*chosen);
 }
 
 // Status panel 2.

@@ -37,7 +37,9 @@ struct EditorServices {
   tovarin::MessageSink* Messages = nullptr;            // null: real message boxes
   std::function<void(QDialog&)> RunDialog;             // empty: dialog.exec()
   std::function<std::optional<QString>()> ChooseFile;  // empty: the real Open dialog
-  tovarin::FileSystem* Files = nullptr;                // null: the system's file system
+  // Given the suggested path; empty: the real Save dialog of Save Copy As.
+  std::function<std::optional<QString>(const QString& suggested)> ChooseCopyName;
+  tovarin::FileSystem* Files = nullptr;  // null: the system's file system
 };
 
 class TFormMain : public QMainWindow, public tovarin::WindowSteps {
@@ -69,6 +71,7 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   void MenuItemOpenClick();
   void MenuItemCloseClick();
   void MenuItemSaveClick();
+  void MenuItemSaveCopyClick();
   void MenuItemReloadClick();
   void MenuItemExitClick();
   void MenuItemUndoClick();
@@ -101,6 +104,7 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   bool SaveEnabled() const override;
   void SetActivePage(int index) override;
   std::optional<std::string> ChooseFileToOpen() override;
+  std::optional<std::string> ChooseCopyName(const std::string& suggested) override;
 
  protected:
   bool event(QEvent* event) override;
@@ -140,6 +144,7 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   QAction* menuItemOpen_ = nullptr;
   QAction* menuItemClose_ = nullptr;
   QAction* menuItemSave_ = nullptr;
+  QAction* menuItemSaveCopy_ = nullptr;
   QAction* menuItemReload_ = nullptr;
   QAction* menuItemUndo_ = nullptr;
   QAction* menuItemRedo_ = nullptr;

@@ -12,6 +12,33 @@
 #include "ui/palette.h"
 #include "ui/placement.h"
 
+namespace {
+
+// Savefiles first, or every file; both dialogs offer the same.
+void OfferSavefiles(QFileDialog& dialog) {
+  const QStringList filters = {QStringLiteral("Ulvane savefiles (*.svg)"), QStringLiteral("All files (*)")};
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.first());
+}
+
+}  // namespace
+
+QFileDialog* CreateSaveCopyDialog(QWidget* parent, const QString& suggested) {
+  auto* dialog = new QFileDialog(parent, QStringLiteral("Save a copy of the Ulvane savefile"));
+  dialog->setObjectName(QStringLiteral("SaveCopyDialog"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  OfferSavefiles(*dialog);
+  const QFileInfo where(suggested);
+  dialog->setDirectory(where.absolutePath());
+  dialog->selectFile(where.fileName());
+  tovarin::ui::PlaceWhenShown(dialog, tovarin::ui::Placement::OverMainWindow);
+  tovarin::ui::UseProgramPalette(dialog);
+  return dialog;
+}
+
 OpenDialog::OpenDialog(QWidget* parent, tovarin::MessageSink* messages)
     : QFileDialog(parent, QStringLiteral("Open Ulvane savefile")), messages_(messages) {
   setObjectName(QStringLiteral("OpenDialog"));
@@ -19,9 +46,7 @@ OpenDialog::OpenDialog(QWidget* parent, tovarin::MessageSink* messages)
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::ExistingFile);
-  const QStringList filters = {QStringLiteral("Ulvane savefiles (*.svg)"), QStringLiteral("All files (*)")};
-  setNameFilters(filters);
-  selectNameFilter(filters.first());
+  OfferSavefiles(*this);
   tovarin::ui::PlaceWhenShown(this, tovarin::ui::Placement::OverMainWindow);
   tovarin::ui::UseProgramPalette(this);
 }

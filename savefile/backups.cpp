@@ -29,35 +29,6 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// Copies the data of `file` (size bytes) into `copy`, region by region, skipping holes. Returns ""
-// or the reason the copy failed.
-std::string CopyData(FileDevice& file, std::int64_t size, NewFile& copy) {
-  std::unique_ptr<std::uint8_t[]> chunk;
-  try {
-    chunk = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(std::min(size, kBackupChunkSize)) + 1);
-  } catch (const std::bad_alloc&) {
-    return std::make_error_code(std::errc::not_enough_memory).message();
-  }
-  std::int64_t at = 0;
-  while (at < size) {
-    const std::int64_t data = file.DataAt(at);
-    if (data < 0 || data >= size) break;
-    const std::int64_t hole = std::min(std::max(file.HoleAt(data), data + 1), size);
-    for (std::int64_t from = data; from < hole;) {
-      const std::int64_t n = std::min(hole - from, kBackupChunkSize);
-      const std::int64_t got = file.ReadAt(from, chunk.get(), n);
-      if (got != n) return "the savefile could not be read in full";
-      if (const std::error_code error = copy.WriteAt(from, chunk.get(), n)) return error.message();
-      from += n;
-    }
-    at = hole;
-  }
-  // The length, with any hole at the end.
-  if (const std::error_code error = copy.SetSize(size)) return error.message();
-  if (const std::error_code error = copy.Sync()) return error.message();
-  return {};
-}
-
 // The parts of a UTC clock reading.
 struct UtcParts {
   int year, month, day, hour, minute, second, millis;
@@ -311,7 +282,10 @@ BackupResult MakeBackup(FileDevice& file, const std::string& savefilePath, const
     result.Reason = error.message();
     return result;
   }
-  std::string failure = CopyData(file, size, *copy);
+  std::string failure = CopyFileData(file, size, *copy, kBackupChunkSize);
+  if (failure.empty()) {
+    if (const std::error_code synced = copy->Sync()) failure = synced.message();
+  }
   if (const std::error_code closed = copy->Close(); closed && failure.empty()) failure = closed.message();
   if (failure.empty()) {
     if (const std::error_code renamed = files.Rename(partial, path)) failure = renamed.message();

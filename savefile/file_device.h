@@ -53,6 +53,8 @@ class FileDevice {
   virtual std::int64_t HoleAt(std::int64_t /*offset*/) const { return Size(); }
   // The identity of the file held; nothing for a device that is no file.
   virtual std::optional<FileIdentity> Identity() const { return std::nullopt; }
+  // The file's permission bits (POSIX mode bits, 0777 at most); nothing where there are none.
+  virtual std::optional<std::uint32_t> Permissions() const { return std::nullopt; }
   // Makes sure the disk has room for writes into [offset, offset + length) without changing the
   // file's size: a file with holes there gets them allocated. The system's error when the disk is
   // full; nothing when there is room or the file system cannot tell.

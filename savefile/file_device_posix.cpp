@@ -114,6 +114,12 @@ class PosixFileDevice : public FileDevice {
                         static_cast<std::int64_t>(st.st_size), static_cast<std::uint64_t>(st.st_nlink)};
   }
 
+  std::optional<std::uint32_t> Permissions() const override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return static_cast<std::uint32_t>(st.st_mode & 0777);
+  }
+
   // Only a range with a hole in it needs room on the disk: fallocate keeps the size as it is.
   std::error_code Reserve(std::int64_t offset, std::int64_t length) override {
     if (offset < 0 || length <= 0 || HoleAt(offset) >= offset + length) return {};

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,6 +27,9 @@ class NewFile {
   // Sets the size (a tail not written stays a hole where the file system has them).
   virtual std::error_code SetSize(std::int64_t size) = 0;
   virtual std::error_code Sync() = 0;
+  // Gives the file these permission bits (POSIX mode bits, 0777 at most); a system without them
+  // keeps the file as it was created.
+  virtual std::error_code SetPermissions(std::uint32_t /*bits*/) { return {}; }
   // Closes the file (later calls fail); the error a delayed write reports.
   virtual std::error_code Close() = 0;
 };
@@ -46,6 +50,11 @@ class FileSystem {
   // The absolute path with every link resolved and no "." or ".." left, for as much of it as
   // exists; what does not exist is kept as given. Empty for an empty path.
   virtual std::string CanonicalPath(const std::string& path) = 0;
+  // Whether anything has this name: a file, a folder, a link (even one that leads nowhere).
+  virtual bool NameTaken(const std::string& path) = 0;
+  // The identity of the file the path leads to (links followed); nothing when it leads to none, or
+  // the file system cannot tell.
+  virtual std::optional<FileIdentity> IdentityAt(const std::string& /*path*/) { return std::nullopt; }
 
   // Creates every missing folder of `folder`, each readable by its owner only, and syncs the
   // folder that receives each new one.
@@ -65,6 +74,11 @@ class FileSystem {
 
 // The system's file system.
 FileSystem& SystemFileSystem();
+
+// Copies the data of `file` (its first `size` bytes) into `copy` in pieces of at most `chunk`
+// bytes, region by region, leaving its holes as holes, and sets the copy's size. Returns "" or the
+// reason the copy failed. The copy is not synced.
+std::string CopyFileData(FileDevice& file, std::int64_t size, NewFile& copy, std::int64_t chunk);
 
 // Reads a whole small file (at most `limit` bytes) through `files`; false when it cannot be read,
 // is longer, or changes size while read.

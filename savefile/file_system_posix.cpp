@@ -52,6 +52,11 @@ class PosixNewFile : public NewFile {
     return ::fsync(fd_) == 0 ? std::error_code() : LastSystemError();
   }
 
+  std::error_code SetPermissions(std::uint32_t bits) override {
+    if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+    return ::fchmod(fd_, static_cast<mode_t>(bits & 0777)) == 0 ? std::error_code() : LastSystemError();
+  }
+
   std::error_code Close() override {
     if (fd_ < 0) return {};
     const int fd = fd_;
@@ -78,6 +83,18 @@ class PosixFileSystem : public FileSystem {
     fs::path canonical = fs::weakly_canonical(absolute, error);
     if (error) canonical = absolute.lexically_normal();
     return canonical.string();
+  }
+
+  bool NameTaken(const std::string& path) override {
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+  }
+
+  std::optional<FileIdentity> IdentityAt(const std::string& path) override {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::int64_t>(st.st_size), static_cast<std::uint64_t>(st.st_nlink)};
   }
 
   std::error_code MakeFolders(const std::string& folder) override {

@@ -138,6 +138,27 @@ class WindowsFileSystem : public FileSystem {
     return PathText(absolute);
   }
 
+  bool NameTaken(const std::string& path) override {
+    const std::optional<std::wstring> wide = Wide(path);
+    return wide && !path.empty() && ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  // The volume's serial number and the file's index on it, as a held file names itself.
+  std::optional<FileIdentity> IdentityAt(const std::string& path) override {
+    const std::optional<std::wstring> wide = Wide(path);
+    if (!wide || path.empty()) return std::nullopt;
+    const HANDLE handle = OpenForAttributes(*wide);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(handle, &info);
+    ::CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{
+        info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
+        info.nNumberOfLinks};
+  }
+
   std::error_code MakeFolders(const std::string& folder) override {
     const fs::path target = NativePath(folder);
     if (target.empty()) return NoSuchName();

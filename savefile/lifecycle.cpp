@@ -17,6 +17,7 @@
 #include "savefile/journal.h"
 #include "savefile/load_searches.h"
 #include "savefile/other_writes.h"
+#include "savefile/save_copy.h"
 #include "savefile/save_writes.h"
 #include "savefile/tables.h"
 #include "savefile/wide_text.h"
@@ -402,6 +403,28 @@ bool Lifecycle::MayWrite(bool closing) {
   }
   backupDue_ = false;
   return true;
+}
+
+bool Lifecycle::SaveCopyAs() {
+  if (!state_.IsOpen()) return false;
+  const std::optional<std::string> target = window_.ChooseCopyName(SuggestedCopyName(state_.FileName));
+  if (!target) return false;
+  window_.SetBusyCursor(true);
+  window_.SetStatusText(2, "Saving a copy...");
+  const int page = window_.ActivePage();
+  // The edits as a save collects them, the field being edited included.
+  window_.HidePages();
+  window_.CollectAll();
+  if (model_) model_->Collect();
+  const std::optional<Message> problem = SaveCopy(state_, *target, files_);
+  if (model_) model_->Display();
+  window_.DisplayAll();
+  window_.SetActivePage(page);
+  window_.ShowPages();
+  window_.SetStatusText(2, "");
+  window_.SetBusyCursor(false);
+  if (problem) messages_.Show(*problem);
+  return !problem;
 }
 
 void Lifecycle::Reload() {

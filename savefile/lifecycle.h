@@ -36,6 +36,8 @@ class WindowSteps {
   virtual void SetActivePage(int index) = 0;
   // The Open dialog; nothing when the user cancels.
   virtual std::optional<std::string> ChooseFileToOpen() = 0;
+  // The Save dialog of Save Copy As, showing `suggested`; nothing when the user cancels.
+  virtual std::optional<std::string> ChooseCopyName(const std::string& suggested) = 0;
 };
 
 // Steps that do nothing: for the inspector and for tests of the core alone.
@@ -55,6 +57,7 @@ class NullWindowSteps : public WindowSteps {
   int ActivePage() const override { return page_; }
   void SetActivePage(int index) override { page_ = index; }
   std::optional<std::string> ChooseFileToOpen() override { return std::nullopt; }
+  std::optional<std::string> ChooseCopyName(const std::string&) override { return std::nullopt; }
   std::vector<std::string> StatusHistory[3];
 
  private:
@@ -121,6 +124,10 @@ class Lifecycle {
   // is reported with the save-failure message. No to any question writes nothing; the edits
   // always stay in memory.
   void SaveFile();
+  // Save Copy As: asks for a new name, collects the edits as a save does, and writes the copy there
+  // (save_copy.h); the open file is not written and stays open. A refusal or a failure is shown.
+  // False when no copy was made.
+  bool SaveCopyAs();
   void Reload();  // keeps the active page
   // What the last save did: whether it wrote the file and, when not, why.
   struct SaveReport {

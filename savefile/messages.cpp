@@ -123,7 +123,23 @@ Message SaveFailed(const std::string& path, const std::string& reason, FileAfter
   } else if (after == FileAfterFailure::NotPutBack) {
     what = "The file could not be put back.";
   }
-  return Make(MessageKind::Error, JoinLines({"I couldn't save the file " + path, "", reason, "", what}), ButtonOK);
+  std::string text = JoinLines({"I couldn't save the file " + path, "", reason, "", what});
+  if (reason == kFileReplacedDuringSave) {
+    text += std::string(kCrLf) + kCrLf + "Use File \u25b8 Save Copy As... to keep your changes.";
+  }
+  return Make(MessageKind::Error, std::move(text), ButtonOK);
+}
+
+Message CopyNameTaken(const std::string& path) {
+  return Make(MessageKind::Warning, path + " already exists. Choose a new name.", ButtonOK);
+}
+
+Message CopyIsTheOpenFile(const std::string& path) {
+  return Make(MessageKind::Warning, path + " is the savefile you are editing. Choose a new name.", ButtonOK);
+}
+
+Message CopyFailed(const std::string& path, const std::string& reason) {
+  return Make(MessageKind::Error, JoinLines({"I couldn't save the copy " + path, "", reason}), ButtonOK);
 }
 
 Message ConfirmSave(const std::string& path) {

@@ -73,13 +73,19 @@ Message ReadOnlyFile(const std::string& path);  // Warning, "The file " + path +
 Message NotASavefile(const std::string& path);  // Error, version message, Cancel
 // Warning, OK: a file in the backups folder is not opened for editing.
 Message BackupNotOpened(const std::string& path);
-// Error, OK: "I couldn't save the file FILE", the reason, and what became of the file.
+// Error, OK: "I couldn't save the file FILE", the reason, and what became of the file; when the
+// file was replaced or removed, how to keep the edits.
 enum class FileAfterFailure {
   AsBefore,           // the file is as it was before the save
   PutBackAtNextOpen,  // the journal stays: the next open puts it back
   NotPutBack,         // saved without a journal: nothing can put it back
 };
 Message SaveFailed(const std::string& path, const std::string& reason, FileAfterFailure after);
+// Save Copy As: Warning, OK, the name refused (already there, or the open file itself); Error,
+// OK, the copy could not be made.
+Message CopyNameTaken(const std::string& path);
+Message CopyIsTheOpenFile(const std::string& path);
+Message CopyFailed(const std::string& path, const std::string& reason);
 Message ConfirmSave(const std::string& path);  // Confirmation, "Do you want to save the file " + path, Yes|No
 Message PartNotLoaded();                       // Warning, the summary warning, OK
 Message SkillsNotFound();                      // Warning, OK

@@ -34,6 +34,8 @@ struct EditorHarness::Impl {
   MessageRecorder recorder;
   QStringList dialogs;
   std::optional<QString> openAnswer;
+  std::optional<QString> copyAnswer;
+  QStringList copySuggestions;
   std::function<void(QDialog&)> handleDialog;
   std::unique_ptr<TFormMain> window;
 };
@@ -51,6 +53,10 @@ EditorHarness::EditorHarness(const std::vector<std::string>& arguments, FileSyst
     if (impl->handleDialog) impl->handleDialog(dialog);
   };
   services.ChooseFile = [impl = impl_.get()] { return impl->openAnswer; };
+  services.ChooseCopyName = [impl = impl_.get()](const QString& suggested) {
+    impl->copySuggestions << suggested;
+    return impl->copyAnswer;
+  };
   services.Files = files;
   impl_->window = std::make_unique<TFormMain>(arguments, std::move(services));
   impl_->window->show();
@@ -75,6 +81,10 @@ QStringList EditorHarness::DialogsOpened() const {
 }
 
 void EditorHarness::SetOpenDialogAnswer(std::optional<QString> path) { impl_->openAnswer = std::move(path); }
+
+void EditorHarness::SetSaveCopyAnswer(std::optional<QString> path) { impl_->copyAnswer = std::move(path); }
+
+QStringList EditorHarness::SaveCopySuggestions() const { return impl_->copySuggestions; }
 
 void EditorHarness::HandleDialogs(std::function<void(QDialog&)> handle) const {
   impl_->handleDialog = std::move(handle);

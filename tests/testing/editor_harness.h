@@ -47,6 +47,10 @@ class EditorHarness {
   QStringList DialogsOpened() const;
   // What the Open dialog answers next (nothing = cancelled).
   void SetOpenDialogAnswer(std::optional<QString> path);
+  // What the Save dialog of Save Copy As answers next (nothing = cancelled), and the names it was
+  // shown as suggestions so far.
+  void SetSaveCopyAnswer(std::optional<QString> path);
+  QStringList SaveCopySuggestions() const;
   // Runs `handle` on every modal dialog after it is recorded, in place of its event loop: it can
   // read the dialog, show it and press its keys (null: the dialog only is recorded).
   void HandleDialogs(std::function<void(QDialog&)> handle) const;

@@ -30,6 +30,7 @@ class FaultyDevice : public FileDevice {
   std::int64_t HoleAt(std::int64_t offset) const override { return inner_->HoleAt(offset); }
   bool IsFileAt(const std::string& path) const override { return inner_->IsFileAt(path); }
   std::optional<FileIdentity> Identity() const override { return inner_->Identity(); }
+  std::optional<std::uint32_t> Permissions() const override { return inner_->Permissions(); }
   std::error_code Reserve(std::int64_t offset, std::int64_t length) override {
     if (std::error_code error = faults_.Next("savefile reservation")) return error;
     return inner_->Reserve(offset, length);
@@ -56,6 +57,10 @@ class FaultyNewFile : public NewFile {
   std::error_code Sync() override {
     if (std::error_code error = faults_.Next("sync of a new file")) return error;
     return inner_->Sync();
+  }
+  std::error_code SetPermissions(std::uint32_t bits) override {
+    if (std::error_code error = faults_.Next("permissions of a new file")) return error;
+    return inner_->SetPermissions(bits);
   }
   std::error_code Close() override { return inner_->Close(); }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -46,6 +47,8 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<FileDevice> OpenExclusiveReadWrite(const std::string& path) override;
   std::unique_ptr<FileDevice> OpenReadOnly(const std::string& path) override;
   std::string CanonicalPath(const std::string& path) override { return inner_.CanonicalPath(path); }
+  bool NameTaken(const std::string& path) override { return inner_.NameTaken(path); }
+  std::optional<FileIdentity> IdentityAt(const std::string& path) override { return inner_.IdentityAt(path); }
   std::error_code MakeFolders(const std::string& folder) override;
   std::error_code SyncFolder(const std::string& folder) override;
   std::vector<FolderEntry> ListFolder(const std::string& folder) override { return inner_.ListFolder(folder); }

@@ -42,6 +42,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<FileDevice> OpenExclusiveReadWrite(const std::string& path) override;
   std::unique_ptr<FileDevice> OpenReadOnly(const std::string& path) override;
   std::string CanonicalPath(const std::string& path) override;
+  bool NameTaken(const std::string& path) override { return Find(path) != nullptr; }
   std::error_code MakeFolders(const std::string& folder) override;
   std::error_code SyncFolder(const std::string& folder) override;
   std::vector<FolderEntry> ListFolder(const std::string& folder) override;
