@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,8 +40,8 @@ bool Enabled(const EditorHarness& h, const char* name) {
 // The enabled and visible state of every command, as one comparable text.
 std::string CommandState(const EditorHarness& h) {
   std::string s;
-  for (const char* item : {"MenuItemOpen", "MenuItemClose", "MenuItemSave", "MenuItemReload", "MenuItemExit",
-                           "MenuItemAbout", "MenuItemCredits"}) {
+  for (const char* item : {"MenuItemOpen", "MenuItemClose", "MenuItemSave", "MenuItemSaveCopy", "MenuItemReload",
+                           "MenuItemExit", "MenuItemAbout", "MenuItemCredits"}) {
     s += std::string(item + 8) + (Enabled(h, item) ? "+ " : "- ");
   }
   for (const char* button : {"SpeedButtonOpen", "SpeedButtonClose", "SpeedButtonSave", "SpeedButtonReload"}) {
@@ -69,8 +70,10 @@ QRegion VisibleRegion(const QWidget* widget) {
   return region;
 }
 
-const char kNoFileState[] = "Open+ Close- Save- Reload- Exit+ About+ Credits+ Openv+ Closeh- Savev- Reloadv- nopages";
-const char kLoadedState[] = "Open- Close+ Save+ Reload+ Exit+ About+ Credits+ Openh- Closev+ Savev+ Reloadv+ pages";
+const char kNoFileState[] =
+    "Open+ Close- Save- SaveCopy- Reload- Exit+ About+ Credits+ Openv+ Closeh- Savev- Reloadv- nopages";
+const char kLoadedState[] =
+    "Open- Close+ Save+ SaveCopy+ Reload+ Exit+ About+ Credits+ Openh- Closev+ Savev+ Reloadv+ pages";
 
 TEST(MainWindow, LayoutAndCaptions) {
   EditorHarness h;
@@ -120,6 +123,7 @@ TEST(MainWindow, LayoutAndCaptions) {
       {"MenuItemOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
       {"MenuItemClose", "&Close", QKeySequence(Qt::CTRL | Qt::Key_F4)},
       {"MenuItemSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {"MenuItemSaveCopy", "Save Copy &As...", QKeySequence()},
       {"MenuItemReload", "&Reload", QKeySequence()},
       {"MenuItemExit", "&Exit", QKeySequence(Qt::ALT | Qt::Key_F4)},
       {"MenuItemUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
@@ -139,6 +143,12 @@ TEST(MainWindow, LayoutAndCaptions) {
   QStringList menus;
   for (QAction* top : w.menuBar()->actions()) menus << top->text();
   EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Info"}));
+  // The File menu's order; a separator has no name.
+  QStringList fileItems;
+  for (QAction* item : w.menuBar()->actions().first()->menu()->actions())
+    fileItems << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+  EXPECT_EQ(fileItems, QStringList({"MenuItemOpen", "MenuItemClose", "MenuItemSave", "MenuItemSaveCopy",
+                                    "MenuItemReload", "-", "MenuItemExit"}));
 
   const char* const sheets[] = {
       "TabSheetAttributesAndStats", "TabSheetBackgroundAndTime", "TabSheetCorruptionEffects",
