@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,8 +42,9 @@ struct Loaded {
 
 void PutName(std::vector<std::uint8_t>& bytes, int item, const char* name) {
   std::uint8_t* field = bytes.data() + typical::kEquipment + item * kItemRecordSize + kCustomNameOffset;
-  std::memset(field, 0, kCustomNameField);
-  std::memcpy(field, name, std::strlen(name));
+  const std::string text(name);
+  std::fill(field, field + kCustomNameField, std::uint8_t{0});
+  std::copy(text.begin(), text.end(), field);
 }
 
 TEST(OtherWrites, TheQuestionNamesEachChangedValueAndTheSize) {

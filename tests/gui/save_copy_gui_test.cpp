@@ -14,8 +14,10 @@
 
 #include "editor/main_window.h"
 #include "editor/open_dialog.h"
+#include "editor/page_control.h"
 #include "editor/spinedit.h"
 #include "savefile/backups.h"
+#include "savefile/save_copy.h"
 #include "tests/testing/editor_harness.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
