@@ -170,7 +170,7 @@ TEST(SaveCopy, TakenNamesAndTheOpenFileAreRefused) {
   fs::create_directory(NativePath(subfolder));
   std::error_code noLinks;
   fs::create_symlink(NativePath(file.Path()), NativePath(link), noLinks);
-  if (!noLinks) fs::create_symlink(NativePath(folder + "/nowhere.svg"), NativePath(dangling), noLinks);
+  if (!noLinks) fs::create_symlink(NativePath(folder) / "nowhere.svg", NativePath(dangling), noLinks);
   const std::string editing = " is the savefile you are editing. Choose a new name.";
   const std::string taken = " already exists. Choose a new name.";
   struct Case {
@@ -243,17 +243,18 @@ TEST(SaveCopy, ACopyCutShortAtAnyWriteLeavesNoFileOfItsName) {
     FaultyFileSystem faults(SystemFileSystem());
     Session s(file.Path(), faults);
     const int before = faults.Count();
-    s.window.Chosen = folder + "/counted.svg";
+    s.window.Chosen = PathText(NativePath(folder) / "counted.svg");
     ASSERT_TRUE(s.lifecycle.SaveCopyAs());
     count = faults.Count() - before;
-    EXPECT_EQ(ReadFile(folder + "/counted.svg"), saved);
+    EXPECT_EQ(ReadFile(*s.window.Chosen), saved);
   }
   ASSERT_GT(count, 3);
 
   for (int k = 1; k <= count; ++k) {
     for (const bool crash : {true, false}) {
       SCOPED_TRACE((crash ? "killed before operation " : "operation failing: ") + std::to_string(k));
-      const std::string copy = folder + "/cut" + std::to_string(k) + (crash ? "k" : "f") + ".svg";
+      const std::string copy =
+          PathText(NativePath(folder) / NativePath("cut" + std::to_string(k) + (crash ? "k" : "f") + ".svg"));
       FaultyFileSystem faults(SystemFileSystem());
       Session s(file.Path(), faults);
       const int at = faults.Count() + k;
