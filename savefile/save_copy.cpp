@@ -78,7 +78,8 @@ std::optional<Message> SaveCopy(const SavefileState& state, const std::string& t
     return texts::CopyFailed(target, failure);
   }
   const std::string parent = PathText(NativePath(target).parent_path());
-  if (const std::error_code synced = files.SyncFolder(parent.empty() ? std::string(".") : parent)) return texts::CopyFailed(target, synced.message());
+  if (const std::error_code synced = files.SyncFolder(parent.empty() ? std::string(".") : parent))
+    return texts::CopyFailed(target, synced.message());
   return std::nullopt;
 }
 
