@@ -598,7 +598,7 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.Texts(),
             (std::vector<std::string>{
-                texts::ChangedByAnotherProgram(file.Path(), false).Text,
+                texts::ChangedByAnotherProgram(file.Path(), false, {"Size: 200000 \u2192 40000"}).Text,
                 texts::SaveFailed(file.Path(), texts::kFileCutShort, texts::FileAfterFailure::AsBefore).Text}));
   EXPECT_EQ(file.Read(), shortened);
 
