@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/edit_command.h"
 #include "savefile/equipment.h"
 #include "savefile/le.h"
 #include "savefile/lifecycle.h"
+#include "tests/testing/faulty_file_system.h"
+#include "tests/testing/memory_file_system.h"
 #include "tests/testing/typical_savefile.h"
 
 namespace tovarin {
@@ -120,6 +124,30 @@ TEST(OtherWrites, TheQuestionEndsWithTheListAfterAnEmptyLine) {
     EXPECT_EQ(named.Buttons, plain.Buttons);
     EXPECT_EQ(DefaultButton(named), ButtonNo);
   }
+}
+
+// tovarin-edit never asks: it prints the question it answered No to, with what changed below it.
+TEST(OtherWrites, TovarinEditNamesWhatChangedUnderTheQuestion) {
+  const std::string path = "/saves/character.svg";
+  const std::vector<std::uint8_t> original = TypicalSavefile().Build();
+  test::MemoryFileSystem memory;
+  memory.PutFile(path, original);
+  test::FaultyFileSystem files(memory);
+  // The game writes the HP while the backup is being made, after the first check.
+  std::vector<std::uint8_t> hp(4);
+  PutI32(hp.data(), 55);
+  files.RunBeforeNth("folders made", 1, [&] { memory.WriteAsAnotherProgram(path, kHp, hp); });
+  std::ostringstream out, err;
+  EXPECT_EQ(edit::Run({path, "Stats.Level=20"}, out, err, files), edit::kExitFailed);
+  EXPECT_EQ(err.str(), "tovarin-edit: The file " + path +
+                           " was changed by another program since it was loaded. Is the game still running?\n"
+                           "tovarin-edit:   Stats.HP: 40" +
+                           kArrow +
+                           "55\n"
+                           "tovarin-edit: nothing was written\n");
+  std::vector<std::uint8_t> byTheGame = original;
+  PutI32(byTheGame.data() + kHp, 55);
+  EXPECT_EQ(memory.Bytes(path), byTheGame);
 }
 
 }  // namespace
