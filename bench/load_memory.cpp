@@ -55,7 +55,8 @@ int OpenAndLoad(const std::string& path, bool load) {
   if (!load) return 0;
   tovarin::NullWindowSteps window;
   tovarin::ReadAll(state, window, messages);
-  const bool all = state.SkillsLoaded && state.WeaponSkillsLoaded && state.SpellsLoaded && state.EquipmentLoaded;
+  const bool all =
+      state.SkillsLoaded() && state.WeaponSkillsLoaded() && state.SpellsLoaded() && state.EquipmentLoaded();
   return all && messages.Messages.empty() ? 0 : 3;
 }
 

@@ -170,7 +170,7 @@ void BM_LocateEquipmentTable(benchmark::State& state) {
   auto file = OpenOrSkip(state, LargeFile(content));
   if (!file) return;
   tovarin::SavefileState savefile;
-  savefile.SkillsOffset = tovarin::kLargestOffset;  // no bound on the search
+  savefile.SkillsOffset() = tovarin::kLargestOffset;  // no bound on the search
   tovarin::MessageRecorder messages;
   for (auto _ : state) {
     if (tovarin::LocateEquipmentTable(*file, savefile, messages)) {
@@ -207,7 +207,7 @@ void BM_FullLoad(benchmark::State& state) {
     messages.Messages.clear();
     tovarin::ReadAll(savefile, window, messages);
   }
-  if (savefile.SkillsLoaded || savefile.WeaponSkillsLoaded || savefile.EquipmentLoaded)
+  if (savefile.SkillsLoaded() || savefile.WeaponSkillsLoaded() || savefile.EquipmentLoaded())
     state.SkipWithError("a table was found");
   state.SetBytesProcessed(state.iterations() * kLargeFileSize);
 }
@@ -227,7 +227,7 @@ const std::string& Savefile(bool tablesNearEnd) {
 }
 
 bool LoadedEverything(const tovarin::SavefileState& s) {
-  return s.SkillsLoaded && s.WeaponSkillsLoaded && s.SpellsLoaded && s.EquipmentLoaded;
+  return s.SkillsLoaded() && s.WeaponSkillsLoaded() && s.SpellsLoaded() && s.EquipmentLoaded();
 }
 
 void BM_Baseline_ReadSavefileOnce(benchmark::State& state) {
@@ -303,7 +303,7 @@ void Save(benchmark::State& state, bool journal) {
   for (auto _ : state) {
     level = 3 - level;
     savefile.Stats.Level = level;
-    savefile.SkillsTable[16] = static_cast<std::uint8_t>(level);
+    savefile.SkillsTable()[16] = static_cast<std::uint8_t>(level);
     if (journal) {
       lifecycle.SaveFile();
     } else if (!tovarin::WriteAll(savefile)) {

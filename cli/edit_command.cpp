@@ -274,7 +274,7 @@ std::variant<Json, Failure> Apply(const Request& r, SavefileState& state, EditSe
     return entry;
   }
 
-  if (!state.EquipmentLoaded) return Failure{kExitFailed, name + ": the Equipment table of this file was not found"};
+  if (!state.EquipmentLoaded()) return Failure{kExitFailed, name + ": the Equipment table of this file was not found"};
   if (!session.HasItem(r.Item)) {
     return Failure{kExitUsage, name + ": there is no item " + std::to_string(r.Item) + "; the file holds " +
                                    std::to_string(state.EquipmentCount) + " items, counted from 0"};

@@ -62,13 +62,8 @@ constexpr char kUsage[] =
 // Each loaded block by its part's name, its fields by their stored names; the elements of an
 // array field ("Attribute[0]" ...) gathered into one list under the array's name.
 Json BlocksJson(const SavefileState& s) {
-  static constexpr DataPart kBlocks[] = {
-      DataPart::ElapsedTime,  DataPart::Background,  DataPart::History,       DataPart::Stats,
-      DataPart::Attributes,   DataPart::Intrinsics,  DataPart::NonIntrinsics, DataPart::CorruptionEffects,
-      DataPart::Achievements, DataPart::Exploration,
-  };
   Json blocks = Json::object();
-  for (DataPart part : kBlocks) {
+  for (const DataPart part : kBlockParts) {
     if (!s.Loaded(part)) continue;
     Json fields = Json::object();
     const auto names = StoredFieldNames(part);
@@ -231,31 +226,19 @@ Inspection InspectSavefile(const std::string& path) {
   doc["name"] = Latin1ToUtf8(state.CharacterName());
   doc["turn_counter"] = StoredTurnCounter(*state.File);
 
-  doc["loaded"] = {
-      {"ElapsedTime", state.ElapsedTimeLoaded},
-      {"Background", state.BackgroundLoaded},
-      {"History", state.HistoryLoaded},
-      {"Stats", state.StatsLoaded},
-      {"Attributes", state.AttributesLoaded},
-      {"Intrinsics", state.IntrinsicsLoaded},
-      {"NonIntrinsics", state.NonIntrinsicsLoaded},
-      {"CorruptionEffects", state.CorruptionEffectsLoaded},
-      {"Achievements", state.AchievementsLoaded},
-      {"Exploration", state.ExplorationLoaded},
-      {"Skills", state.SkillsLoaded},
-      {"WeaponSkills", state.WeaponSkillsLoaded},
-      {"Spells", state.SpellsLoaded},
-      {"Equipment", state.EquipmentLoaded},
-  };
-  doc["offsets"] = {
-      {"Skills", state.SkillsOffset},       {"WeaponSkills", state.WeaponSkillsOffset}, {"Spells", state.SpellsOffset},
-      {"Equipment", state.EquipmentOffset}, {"EquipmentCount", state.EquipmentCount},
-  };
+  Json loaded = Json::object();
+  for (const DataPart part : kBlockParts) loaded[DataPartName(part)] = state.Loaded(part);
+  for (const DataPart part : kTableParts) loaded[DataPartName(part)] = state.Loaded(part);
+  doc["loaded"] = std::move(loaded);
+  Json offsets = Json::object();
+  for (const DataPart part : kTableParts) offsets[DataPartName(part)] = state.Part(part).Offset;
+  offsets["EquipmentCount"] = state.EquipmentCount;
+  doc["offsets"] = std::move(offsets);
   doc["blocks"] = BlocksJson(state);
-  if (state.SkillsLoaded) doc["skills"] = SkillsJson(state.SkillsTable);
-  if (state.WeaponSkillsLoaded) doc["weapon_skills"] = WeaponSkillsJson(state.WeaponSkillsTable);
-  if (state.SpellsLoaded) doc["spells"] = SpellsJson(state.SpellsTable);
-  if (state.EquipmentLoaded) doc["equipment"] = EquipmentJson(state.EquipmentTable);
+  if (state.SkillsLoaded()) doc["skills"] = SkillsJson(state.SkillsTable());
+  if (state.WeaponSkillsLoaded()) doc["weapon_skills"] = WeaponSkillsJson(state.WeaponSkillsTable());
+  if (state.SpellsLoaded()) doc["spells"] = SpellsJson(state.SpellsTable());
+  if (state.EquipmentLoaded()) doc["equipment"] = EquipmentJson(state.EquipmentTable());
   doc["messages"] = MessagesJson(messages.Messages);
   result.Messages = std::move(messages.Messages);
   return result;

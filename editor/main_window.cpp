@@ -560,7 +560,7 @@ void TFormMain::ApplyLoadedFlags() {
   for (std::size_t i = 0; i < kPanelFlags.size(); ++i)
     SetChildrenVisible(flaggedPanels_[i], state_.Loaded(kPanelFlags[i].part));
   for (QWidget* control : itemNavigation_) {
-    if (control) control->setVisible(state_.EquipmentLoaded);
+    if (control) control->setVisible(state_.EquipmentLoaded());
   }
 }
 

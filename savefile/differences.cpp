@@ -35,7 +35,7 @@ void CompareValues(const EditSession& a, const EditSession& b, Differences& out,
     if (found != byName.end()) note(std::move(va), std::move(valuesB[found->second]));
   }
 
-  if (!sa.EquipmentLoaded || !sb.EquipmentLoaded) return;
+  if (!sa.EquipmentLoaded() || !sb.EquipmentLoaded()) return;
   const int countA = sa.EquipmentCount, countB = sb.EquipmentCount;
   for (int k = 0; k < std::min(countA, countB); ++k) {
     std::vector<NamedValue> wordsA = NamedItemValues(sa, k), wordsB = NamedItemValues(sb, k);
@@ -44,8 +44,8 @@ void CompareValues(const EditSession& a, const EditSession& b, Differences& out,
   }
   for (int k = std::min(countA, countB); k < std::max(countA, countB); ++k) {
     out.Items.push_back({k, k < countA});
-    if (sa.EquipmentOffset == sb.EquipmentOffset) {
-      const std::int64_t at = sa.EquipmentOffset + static_cast<std::int64_t>(k) * kItemRecordSize;
+    if (sa.EquipmentOffset() == sb.EquipmentOffset()) {
+      const std::int64_t at = sa.EquipmentOffset() + static_cast<std::int64_t>(k) * kItemRecordSize;
       covered.emplace_back(at, at + kItemRecordSize);
     }
   }

@@ -15,24 +15,12 @@ constexpr std::int32_t kDaysPerMonth = 30;
 
 // Visits every 32-bit field of every block, in one fixed order.
 template <class F> void ForEachBlockField(SavefileState& s, F&& f) {
-  auto each = [&f](auto& block) { block.ForEachField([&f](auto& field) { f(field); }); };
-  each(s.ElapsedTime);
-  each(s.Background);
-  each(s.History);
-  each(s.Stats);
-  each(s.Attributes);
-  each(s.Intrinsics);
-  each(s.NonIntrinsics);
-  each(s.CorruptionEffects);
-  each(s.Achievements);
-  each(s.Exploration);
+  ForEachBlock(s, [&f](DataPart, auto& block) { block.ForEachField([&f](auto& field) { f(field); }); });
 }
 
+// Visits every table's buffer, in one fixed order.
 template <class F> void ForEachTable(SavefileState& s, F&& f) {
-  f(s.SkillsTable);
-  f(s.WeaponSkillsTable);
-  f(s.SpellsTable);
-  f(s.EquipmentTable);
+  for (const DataPart part : kTableParts) f(s.Part(part).Bytes);
 }
 
 }  // namespace
@@ -43,7 +31,7 @@ EditSession::EditSession(SavefileState& state, const EditSession& shownFrom)
     : shown_(shownFrom.shown_), shownBirthdayDay_(shownFrom.shownBirthdayDay_), state_(state) {}
 
 void EditSession::Display() {
-  if (state_.SkillsLoaded) ExpandSkills(state_.SkillsTable);
+  if (state_.SkillsLoaded()) ExpandSkills(state_.SkillsTable());
   const BirthdayParts birthday = SplitBirthday(state_.Background.Birthday);
   shownBirthdayDay_ = birthday.Day;
   for (const FieldRule& rule : AllFieldRules()) {
@@ -80,18 +68,18 @@ void EditSession::Collect() {
     const int first = FindFieldRule(firstFlag)->Id;
     return BitSetOf(count, [&](int i) { return shown_[static_cast<std::size_t>(first + i)] != 0; });
   };
-  if (state_.IntrinsicsLoaded) {
+  if (state_.IntrinsicsLoaded()) {
     state_.Intrinsics.IntrinsicFlags =
         bits("Intrinsics." + std::string(kIntrinsicNames[0]), IntrinsicsBlock::FlagCount);
   }
-  if (state_.CorruptionEffectsLoaded) {
+  if (state_.CorruptionEffectsLoaded()) {
     state_.CorruptionEffects.CorruptionFlags =
         bits("Corruption." + std::string(kCorruptionEffectNames[0]), CorruptionEffectsBlock::FlagCount);
   }
-  if (state_.BackgroundLoaded) {
+  if (state_.BackgroundLoaded()) {
     state_.Background.Birthday = JoinBirthday(state_.Background.Birthday, month, day, shownBirthdayDay_);
   }
-  if (state_.SkillsLoaded) CompactSkills(state_.SkillsTable);
+  if (state_.SkillsLoaded()) CompactSkills(state_.SkillsTable());
 }
 
 bool EditSession::Editable(const FieldRule& rule) const {
@@ -101,16 +89,16 @@ bool EditSession::Editable(const FieldRule& rule) const {
                            : rule.Part == DataPart::Spells       ? kSpellsTableSize
                                                                  : 0;
   if (size != 0 && TableOf(rule.Part).size() != size) return false;
-  if (rule.Target == FieldTarget::Skill) return SlotHoldsSkill(state_.SkillsTable, rule.Index);
+  if (rule.Target == FieldTarget::Skill) return SlotHoldsSkill(state_.SkillsTable(), rule.Index);
   return true;
 }
 
 std::vector<std::uint8_t>& EditSession::TableOf(DataPart part) const {
   switch (part) {
-    case DataPart::Skills: return state_.SkillsTable;
-    case DataPart::WeaponSkills: return state_.WeaponSkillsTable;
-    case DataPart::Spells: return state_.SpellsTable;
-    default: return state_.EquipmentTable;
+    case DataPart::Skills: return state_.SkillsTable();
+    case DataPart::WeaponSkills: return state_.WeaponSkillsTable();
+    case DataPart::Spells: return state_.SpellsTable();
+    default: return state_.EquipmentTable();
   }
 }
 
@@ -129,7 +117,7 @@ std::int32_t EditSession::Shown(const FieldRule& rule) const {
     case FieldTarget::WeaponSkill:
     case FieldTarget::Knowledge:
     case FieldTarget::Effectivity: return Clamp(rule.Shape, Recorded(rule));
-    case FieldTarget::Skill: return ShownSkillValue(state_.SkillsTable, rule.Index);
+    case FieldTarget::Skill: return ShownSkillValue(state_.SkillsTable(), rule.Index);
     default: return Recorded(rule);
   }
 }
@@ -144,12 +132,12 @@ std::int32_t EditSession::Recorded(const FieldRule& rule) const {
     case FieldTarget::Attribute: return state_.Attributes.Attribute[static_cast<std::size_t>(rule.Index)];
     case FieldTarget::MaxAttribute: return state_.Attributes.MaxAttribute[static_cast<std::size_t>(rule.Index)];
     case FieldTarget::Skill: {
-      const SkillEntry slot = SkillSlot(state_.SkillsTable, rule.Index);
+      const SkillEntry slot = SkillSlot(state_.SkillsTable(), rule.Index);
       return slot.Present() == 0 || slot.SkillValue() == kNoSkillValue ? 0 : slot.SkillValue();
     }
-    case FieldTarget::WeaponSkill: return WeaponSkill(state_.WeaponSkillsTable, rule.Index).WeaponSkillLevel();
-    case FieldTarget::Knowledge: return Spell(state_.SpellsTable, rule.Index).Knowledge();
-    case FieldTarget::Effectivity: return Spell(state_.SpellsTable, rule.Index).Effectivity();
+    case FieldTarget::WeaponSkill: return WeaponSkill(state_.WeaponSkillsTable(), rule.Index).WeaponSkillLevel();
+    case FieldTarget::Knowledge: return Spell(state_.SpellsTable(), rule.Index).Knowledge();
+    case FieldTarget::Effectivity: return Spell(state_.SpellsTable(), rule.Index).Effectivity();
     default: return *StoredField(state_, rule);
   }
 }
@@ -181,16 +169,16 @@ std::int32_t EditSession::Commit(const FieldRule& rule, std::int32_t value) {
       if (value < stage && tovarin::StepHistory(stage, -1) != stage) stage = std::max<std::int32_t>(value, 0);
       return stage;
     }
-    case FieldTarget::Skill: return CommitSkillValue(state_.SkillsTable, rule.Index, value);
-    case FieldTarget::WeaponSkill: return CommitWeaponSkillLevel(state_.WeaponSkillsTable, rule.Index, value);
+    case FieldTarget::Skill: return CommitSkillValue(state_.SkillsTable(), rule.Index, value);
+    case FieldTarget::WeaponSkill: return CommitWeaponSkillLevel(state_.WeaponSkillsTable(), rule.Index, value);
     case FieldTarget::Knowledge: {
       const std::int32_t v = Clamp(rule.Shape, value);
-      Spell(state_.SpellsTable, rule.Index).SetKnowledge(v);
+      Spell(state_.SpellsTable(), rule.Index).SetKnowledge(v);
       return v;
     }
     case FieldTarget::Effectivity: {
       const std::int32_t v = Clamp(rule.Shape, value);
-      Spell(state_.SpellsTable, rule.Index).SetEffectivity(static_cast<std::int16_t>(v));
+      Spell(state_.SpellsTable(), rule.Index).SetEffectivity(static_cast<std::int16_t>(v));
       return v;
     }
     default: return value;
@@ -198,27 +186,27 @@ std::int32_t EditSession::Commit(const FieldRule& rule, std::int32_t value) {
 }
 
 bool EditSession::HasItem(int index) const {
-  return state_.EquipmentLoaded && index >= 0 && index < state_.EquipmentCount &&
-         static_cast<std::size_t>(index + 1) * kItemRecordSize <= state_.EquipmentTable.size();
+  return state_.EquipmentLoaded() && index >= 0 && index < state_.EquipmentCount &&
+         static_cast<std::size_t>(index + 1) * kItemRecordSize <= state_.EquipmentTable().size();
 }
 
 ItemClass EditSession::ClassOfItem(int index) const {
-  return ClassifyObjectName(ObjectNameOf(Item(state_.EquipmentTable, index).Get(ItemField::ObjectCode)));
+  return ClassifyObjectName(ObjectNameOf(Item(state_.EquipmentTable(), index).Get(ItemField::ObjectCode)));
 }
 
 bool EditSession::ItemHasSpeedWord(int index) const {
-  return HasSpeedWord(ObjectNameOf(Item(state_.EquipmentTable, index).Get(ItemField::ObjectCode)));
+  return HasSpeedWord(ObjectNameOf(Item(state_.EquipmentTable(), index).Get(ItemField::ObjectCode)));
 }
 
 std::int32_t EditSession::ItemValue(int index, const ItemFieldRule& field) const {
-  return Item(state_.EquipmentTable, index).Get(static_cast<ItemField>(field.Offset));
+  return Item(state_.EquipmentTable(), index).Get(static_cast<ItemField>(field.Offset));
 }
 
-std::string EditSession::ItemName(int index) const { return Item(state_.EquipmentTable, index).CustomName(); }
+std::string EditSession::ItemName(int index) const { return Item(state_.EquipmentTable(), index).CustomName(); }
 
 std::int32_t EditSession::CommitItem(int index, const ItemFieldRule& field, const ValueShape& shape,
                                      std::int32_t value) {
-  ItemRecord item = Item(state_.EquipmentTable, index);
+  ItemRecord item = Item(state_.EquipmentTable(), index);
   const std::int32_t v = Clamp(shape, value);
   if (field.Offset == static_cast<int>(ItemField::ObjectCode)) {
     item.ResetItem(v);
@@ -229,7 +217,7 @@ std::int32_t EditSession::CommitItem(int index, const ItemFieldRule& field, cons
 }
 
 void EditSession::CommitItemName(int index, std::string_view latin1) {
-  Item(state_.EquipmentTable, index).SetCustomName(latin1);
+  Item(state_.EquipmentTable(), index).SetCustomName(latin1);
 }
 
 bool EditSession::StepHistory(const FieldRule& rule, int step) {
@@ -241,7 +229,7 @@ bool EditSession::StepHistory(const FieldRule& rule, int step) {
   return true;
 }
 
-int EditSession::ItemCount() const { return state_.EquipmentLoaded ? state_.EquipmentCount : 0; }
+int EditSession::ItemCount() const { return state_.EquipmentLoaded() ? state_.EquipmentCount : 0; }
 
 std::optional<ValueShape> EditSession::ItemShape(int index, const ItemFieldRule& field) const {
   return ItemFieldShape(field, ClassOfItem(index), ItemHasSpeedWord(index));
@@ -250,7 +238,7 @@ std::optional<ValueShape> EditSession::ItemShape(int index, const ItemFieldRule&
 std::string EditSession::ShownItemName(int index) const {
   std::string name = ItemName(index);
   if (!name.empty()) return name;
-  return QuotedName(ObjectNameOf(Item(state_.EquipmentTable, index).Get(ItemField::ObjectCode)));
+  return QuotedName(ObjectNameOf(Item(state_.EquipmentTable(), index).Get(ItemField::ObjectCode)));
 }
 
 std::optional<std::int32_t> EditSession::CommitItem(int index, const ItemFieldRule& field, std::int32_t value) {

@@ -81,7 +81,7 @@ std::optional<std::int32_t> PeekTurnCounter(FileDevice& file) {
 }
 
 bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& messages, EquipmentSearch* begun) {
-  state.EquipmentOffset = -1;
+  state.EquipmentOffset() = -1;
   const bool read = ReadTurnCounter(file, state);
   if (state.TurnCounter < kFewestTurns) {
     messages.Show(texts::EquipmentTooFewTurns());
@@ -91,7 +91,7 @@ bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& m
 
   // Only windows that start below the Skills table count, so the search ends before the first one
   // that does not. A search begun for another turn counter, or with a closer limit, is of no use.
-  const std::int64_t lastWindowStart = static_cast<std::int64_t>(state.SkillsOffset) - 1;
+  const std::int64_t lastWindowStart = static_cast<std::int64_t>(state.SkillsOffset()) - 1;
   std::optional<EquipmentSearch> own;
   EquipmentSearch* search = begun;
   if (search == nullptr || search->TurnCounter() != state.TurnCounter || search->WindowLimit() < lastWindowStart) {
@@ -101,11 +101,11 @@ bool LocateEquipmentTable(FileDevice& file, SavefileState& state, MessageSink& m
   search->Resume();
   if (!search->Done()) ScanTogether(file, {search});
   const ScanMatch match = search->Match();
-  if (!match.Found() || match.WindowStart >= state.SkillsOffset) {
+  if (!match.Found() || match.WindowStart >= state.SkillsOffset()) {
     messages.Show(texts::EquipmentNotFound());
     return false;
   }
-  state.EquipmentOffset = static_cast<std::int32_t>(match.Offset() - kTurnStampOffset);
+  state.EquipmentOffset() = static_cast<std::int32_t>(match.Offset() - kTurnStampOffset);
   return true;
 }
 
@@ -114,9 +114,9 @@ std::int32_t CountEquipmentTable(FileDevice& file, const SavefileState& state, M
   std::int32_t k = 0;
   bool matching = true;
   try {
-    const std::int64_t first = static_cast<std::int64_t>(state.EquipmentOffset) + kTurnStampOffset;
+    const std::int64_t first = static_cast<std::int64_t>(state.EquipmentOffset()) + kTurnStampOffset;
     auto window = std::make_unique<std::uint8_t[]>(kScanWindowSize);
-    if (state.EquipmentOffset >= 0) n = std::max<std::int64_t>(0, file.ReadAt(first, window.get(), kScanWindowSize));
+    if (state.EquipmentOffset() >= 0) n = std::max<std::int64_t>(0, file.ReadAt(first, window.get(), kScanWindowSize));
     std::array<std::uint8_t, 4> stamp{};
     PutI32(stamp.data(), state.TurnCounter);
     while (matching && static_cast<std::int64_t>(kItemRecordSize) * k < n - kWindowMargin) {

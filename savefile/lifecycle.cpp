@@ -27,36 +27,33 @@ namespace {
 
 // Reads one table at its offset into its buffer and keeps a copy as read; a failed read or a
 // failed allocation leaves the table unloaded with both released.
-bool LoadTable(FileDevice& file, std::int64_t offset, std::int64_t size, std::vector<std::uint8_t>& buffer,
-               std::vector<std::uint8_t>& asRead) {
+void LoadTable(FileDevice& file, LoadedPart& table, std::int64_t size) {
   try {
-    if (ReadTable(file, offset, size, buffer)) {
-      asRead = buffer;
-      return true;
+    if (ReadTable(file, table.Offset, size, table.Bytes)) {
+      table.AsRead = table.Bytes;
+      table.Loaded = true;
+      return;
     }
   } catch (const std::bad_alloc&) {
   }
-  std::vector<std::uint8_t>().swap(buffer);
-  std::vector<std::uint8_t>().swap(asRead);
-  return false;
+  std::vector<std::uint8_t>().swap(table.Bytes);
+  std::vector<std::uint8_t>().swap(table.AsRead);
+  table.Loaded = false;
 }
 
 // After a save that wrote everything, each loaded table's copy as read becomes its bytes as now
 // written, so the next save writes only what changes after it.
 void KeepWrittenTables(SavefileState& state) {
-  auto keep = [](bool loaded, const std::vector<std::uint8_t>& table, std::vector<std::uint8_t>& asRead) {
-    if (!loaded) return;
+  for (const DataPart part : kTableParts) {
+    LoadedPart& table = state.Part(part);
+    if (!table.Loaded) continue;
     try {
-      asRead.assign(table.begin(), table.end());
+      table.AsRead.assign(table.Bytes.begin(), table.Bytes.end());
     } catch (const std::bad_alloc&) {
       // Without a copy the next save writes the whole table, as it was read to be written.
-      std::vector<std::uint8_t>().swap(asRead);
+      std::vector<std::uint8_t>().swap(table.AsRead);
     }
-  };
-  keep(state.SkillsLoaded, state.SkillsTable, state.SkillsTableAsRead);
-  keep(state.WeaponSkillsLoaded, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead);
-  keep(state.SpellsLoaded, state.SpellsTable, state.SpellsTableAsRead);
-  keep(state.EquipmentLoaded, state.EquipmentTable, state.EquipmentTableAsRead);
+  }
 }
 
 // Once the player chose to overwrite what another program wrote, the file as it is now is what
@@ -64,22 +61,20 @@ void KeepWrittenTables(SavefileState& state) {
 void HoldTheFileAsItIs(SavefileState& state) {
   FileDevice& file = *state.File;
   state.Owned.ReadFrom(file);
-  auto reread = [&](bool loaded, std::int32_t offset, std::vector<std::uint8_t>& asRead, std::size_t size) {
-    if (!loaded) return;
+  for (const DataPart part : kTableParts) {
+    LoadedPart& table = state.Part(part);
+    if (!table.Loaded) continue;
+    const std::size_t size = table.Bytes.size();
     try {
-      asRead.assign(size, 0);
-      if (file.ReadAt(offset, asRead.data(), static_cast<std::int64_t>(size)) == static_cast<std::int64_t>(size))
-        return;
+      table.AsRead.assign(size, 0);
+      if (file.ReadAt(table.Offset, table.AsRead.data(), static_cast<std::int64_t>(size)) ==
+          static_cast<std::int64_t>(size))
+        continue;
     } catch (const std::bad_alloc&) {
     }
     // Nothing known of the file: the whole table is written.
-    std::vector<std::uint8_t>().swap(asRead);
-  };
-  reread(state.SkillsLoaded, state.SkillsOffset, state.SkillsTableAsRead, state.SkillsTable.size());
-  reread(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTableAsRead,
-         state.WeaponSkillsTable.size());
-  reread(state.SpellsLoaded, state.SpellsOffset, state.SpellsTableAsRead, state.SpellsTable.size());
-  reread(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTableAsRead, state.EquipmentTable.size());
+    std::vector<std::uint8_t>().swap(table.AsRead);
+  }
 }
 
 }  // namespace
@@ -118,46 +113,33 @@ void ReadAll(SavefileState& state, WindowSteps& window, MessageSink& messages) {
   ReadCharacterName(file, state.NameBuffer);
   window.SetStatusText(1, "Editing character: " + state.CharacterName());
 
-  state.ElapsedTimeLoaded = ReadBlock(file, state.ElapsedTime);
-  state.BackgroundLoaded = ReadBlock(file, state.Background);
-  state.HistoryLoaded = ReadBlock(file, state.History);
-  state.StatsLoaded = ReadBlock(file, state.Stats);
-  state.AttributesLoaded = ReadBlock(file, state.Attributes);
-  state.IntrinsicsLoaded = ReadBlock(file, state.Intrinsics);
-  state.NonIntrinsicsLoaded = ReadBlock(file, state.NonIntrinsics);
-  state.CorruptionEffectsLoaded = ReadBlock(file, state.CorruptionEffects);
-  state.AchievementsLoaded = ReadBlock(file, state.Achievements);
-  state.ExplorationLoaded = ReadBlock(file, state.Exploration);
+  ForEachBlock(state, [&](DataPart part, auto& block) { state.Loaded(part) = ReadBlock(file, block); });
 
   window.SetStatusText(2, "Loading variable-offset data...");
-  state.SkillsOffset = state.WeaponSkillsOffset = state.SpellsOffset = state.EquipmentOffset = -1;
+  for (const DataPart part : kTableParts) state.Part(part).Offset = -1;
   state.EquipmentCount = 0;
 
   LoadSearches searches(file);
   if (LocateSkillsTable(searches.Skills, state, messages)) {
-    state.SkillsLoaded =
-        LoadTable(file, state.SkillsOffset, kSkillsTableSize, state.SkillsTable, state.SkillsTableAsRead);
+    LoadTable(file, state.Part(DataPart::Skills), kSkillsTableSize);
   }
   if (LocateWeaponSkillsTable(searches.WeaponSkills, state, messages)) {
-    state.WeaponSkillsLoaded = LoadTable(file, state.WeaponSkillsOffset, kWeaponSkillsTableSize,
-                                         state.WeaponSkillsTable, state.WeaponSkillsTableAsRead);
+    LoadTable(file, state.Part(DataPart::WeaponSkills), kWeaponSkillsTableSize);
   }
-  if (state.BackgroundLoaded && LocateSpellsTable(state, messages)) {
-    state.SpellsLoaded =
-        LoadTable(file, state.SpellsOffset, kSpellsTableSize, state.SpellsTable, state.SpellsTableAsRead);
+  if (state.BackgroundLoaded() && LocateSpellsTable(state, messages)) {
+    LoadTable(file, state.Part(DataPart::Spells), kSpellsTableSize);
   }
-  if (state.SkillsLoaded && LocateEquipmentTable(file, state, messages, searches.BegunEquipment())) {
+  if (state.SkillsLoaded() && LocateEquipmentTable(file, state, messages, searches.BegunEquipment())) {
     state.EquipmentCount = CountEquipmentTable(file, state, messages);
     if (state.EquipmentCount >= 1) {
-      state.EquipmentLoaded =
-          LoadTable(file, state.EquipmentOffset, static_cast<std::int64_t>(state.EquipmentCount) * kItemRecordSize,
-                    state.EquipmentTable, state.EquipmentTableAsRead);
+      LoadTable(file, state.Part(DataPart::Equipment),
+                static_cast<std::int64_t>(state.EquipmentCount) * kItemRecordSize);
     }
   }
 
   OwnLoadedParts(state);
 
-  if (!state.SkillsLoaded || !state.WeaponSkillsLoaded || !state.EquipmentLoaded) {
+  if (!state.SkillsLoaded() || !state.WeaponSkillsLoaded() || !state.EquipmentLoaded()) {
     messages.Show(texts::PartNotLoaded());
   }
   window.SetStatusText(2, "");

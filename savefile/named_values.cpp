@@ -31,8 +31,8 @@ NamedValue Numeric(std::string name, std::int64_t value, std::int64_t offset, st
 // expands into the skill's slot; -1 for a skill that slot does not hold.
 SkillSlotOrigins SkillPlaces(const SavefileState& state) {
   SkillSlotOrigins places{};
-  std::vector<std::uint8_t> asRead = state.SkillsTableAsRead;
-  if (asRead.size() != static_cast<std::size_t>(kSkillsTableSize)) asRead = state.SkillsTable;
+  std::vector<std::uint8_t> asRead = state.SkillsTableAsRead();
+  if (asRead.size() != static_cast<std::size_t>(kSkillsTableSize)) asRead = state.SkillsTable();
   if (asRead.size() != static_cast<std::size_t>(kSkillsTableSize)) {
     places.fill(-1);
     return places;
@@ -59,15 +59,15 @@ std::int64_t RuleOffset(const SavefileState& state, const FieldRule& rule, const
     case FieldTarget::MaxAttribute: return StoredFieldOffset(rule.Part, StoredFieldIndex(rule.Part, rule.Stored));
     case FieldTarget::Skill: {
       const int place = skillPlaces[static_cast<std::size_t>(rule.Index)];
-      return place < 0 ? -1 : state.SkillsOffset + static_cast<std::int64_t>(place) * kSkillEntrySize + kSkillValueAt;
+      return place < 0 ? -1 : state.SkillsOffset() + static_cast<std::int64_t>(place) * kSkillEntrySize + kSkillValueAt;
     }
     case FieldTarget::WeaponSkill:
-      return state.WeaponSkillsOffset + static_cast<std::int64_t>(rule.Index) * kWeaponSkillEntrySize +
+      return state.WeaponSkillsOffset() + static_cast<std::int64_t>(rule.Index) * kWeaponSkillEntrySize +
              kWeaponSkillLevelAt;
     case FieldTarget::Knowledge:
-      return state.SpellsOffset + static_cast<std::int64_t>(rule.Index) * kSpellEntrySize + kKnowledgeAt;
+      return state.SpellsOffset() + static_cast<std::int64_t>(rule.Index) * kSpellEntrySize + kKnowledgeAt;
     case FieldTarget::Effectivity:
-      return state.SpellsOffset + static_cast<std::int64_t>(rule.Index) * kSpellEntrySize + kEffectivityAt;
+      return state.SpellsOffset() + static_cast<std::int64_t>(rule.Index) * kSpellEntrySize + kEffectivityAt;
     case FieldTarget::BirthdayMonth:
     case FieldTarget::BirthdayDay: return -1;
   }
@@ -131,8 +131,9 @@ std::vector<NamedValue> NamedValues(const EditSession& model) {
     values.push_back(Numeric(rule.Name, model.Recorded(rule), RuleOffset(state, rule, skillPlaces), RuleLength(rule)));
 
     if (rule.Target == FieldTarget::WeaponSkill) {
-      const WeaponSkillEntry entry = WeaponSkill(model.State().WeaponSkillsTable, rule.Index);
-      const std::int64_t at = state.WeaponSkillsOffset + static_cast<std::int64_t>(rule.Index) * kWeaponSkillEntrySize;
+      const WeaponSkillEntry entry = WeaponSkill(model.State().WeaponSkillsTable(), rule.Index);
+      const std::int64_t at =
+          state.WeaponSkillsOffset() + static_cast<std::int64_t>(rule.Index) * kWeaponSkillEntrySize;
       values.push_back(Numeric(rule.Name + ".Progress", entry.Progress(), at + kProgressAt, kWordSize));
       for (int t = 0; t < kThresholdCount; ++t) {
         values.push_back(Numeric(rule.Name + "." + IndexedName("Thresholds", t), entry.Threshold(t),
@@ -154,9 +155,9 @@ std::vector<NamedValue> NamedValues(const EditSession& model) {
 }
 
 std::vector<NamedValue> NamedItemValues(const SavefileState& state, int index) {
-  auto& table = const_cast<std::vector<std::uint8_t>&>(state.EquipmentTable);
+  auto& table = const_cast<std::vector<std::uint8_t>&>(state.EquipmentTable());
   const ItemRecord item = Item(table, index);
-  const std::int64_t at = state.EquipmentOffset + static_cast<std::int64_t>(index) * kItemRecordSize;
+  const std::int64_t at = state.EquipmentOffset() + static_cast<std::int64_t>(index) * kItemRecordSize;
   const std::string prefix = ItemName(index) + ".";
   std::vector<NamedValue> values;
   for (const ItemRecordField& field : kItemRecordFields) {

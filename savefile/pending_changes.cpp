@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 
 #include "savefile/blocks.h"
 #include "savefile/edit_names.h"
@@ -15,26 +16,20 @@ namespace {
 
 // The values of a state, without its file: blocks, loaded flags, places and tables.
 void CopyValues(const SavefileState& from, SavefileState& to) {
-  to.ElapsedTime = from.ElapsedTime;
-  to.Background = from.Background;
-  to.History = from.History;
-  to.Stats = from.Stats;
-  to.Attributes = from.Attributes;
-  to.Intrinsics = from.Intrinsics;
-  to.NonIntrinsics = from.NonIntrinsics;
-  to.CorruptionEffects = from.CorruptionEffects;
-  to.Achievements = from.Achievements;
-  to.Exploration = from.Exploration;
-  for (int p = 0; p < kDataPartCount; ++p) to.Loaded(static_cast<DataPart>(p)) = from.Loaded(static_cast<DataPart>(p));
-  to.SkillsOffset = from.SkillsOffset;
-  to.WeaponSkillsOffset = from.WeaponSkillsOffset;
-  to.SpellsOffset = from.SpellsOffset;
-  to.EquipmentOffset = from.EquipmentOffset;
+  ForEachBlock(to, [&from](DataPart part, auto& block) {
+    (void)WithBlock(from, part, [&block](const auto& source) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(block)>, std::decay_t<decltype(source)>>) block = source;
+    });
+  });
+  for (int p = 0; p < kDataPartCount; ++p) {
+    const auto part = static_cast<DataPart>(p);
+    LoadedPart& target = to.Part(part);
+    const LoadedPart& source = from.Part(part);
+    target.Loaded = source.Loaded;
+    target.Offset = source.Offset;
+    target.Bytes = source.Bytes;
+  }
   to.EquipmentCount = from.EquipmentCount;
-  to.SkillsTable = from.SkillsTable;
-  to.WeaponSkillsTable = from.WeaponSkillsTable;
-  to.SpellsTable = from.SpellsTable;
-  to.EquipmentTable = from.EquipmentTable;
 }
 
 // The file as it was loaded or last saved: every loaded part as the image of the owned bytes holds
@@ -43,27 +38,16 @@ void ReadFileValues(SavefileState& state, SavefileState& file) {
   CopyValues(state, file);
   OwnedBytes& owned = state.Owned;
   if (owned.Empty()) return;  // no file behind the state: its values stand for it
-  auto block = [&owned](bool loaded, auto& b) {
-    if (loaded) (void)ReadBlock(owned, b);
-  };
-  block(file.ElapsedTimeLoaded, file.ElapsedTime);
-  block(file.BackgroundLoaded, file.Background);
-  block(file.HistoryLoaded, file.History);
-  block(file.StatsLoaded, file.Stats);
-  block(file.AttributesLoaded, file.Attributes);
-  block(file.IntrinsicsLoaded, file.Intrinsics);
-  block(file.NonIntrinsicsLoaded, file.NonIntrinsics);
-  block(file.CorruptionEffectsLoaded, file.CorruptionEffects);
-  block(file.AchievementsLoaded, file.Achievements);
-  block(file.ExplorationLoaded, file.Exploration);
-  auto table = [&owned](bool loaded, std::int32_t offset, std::vector<std::uint8_t>& bytes) {
-    if (loaded && !bytes.empty()) (void)owned.ReadAt(offset, bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  };
-  table(file.SkillsLoaded, file.SkillsOffset, file.SkillsTable);
-  table(file.WeaponSkillsLoaded, file.WeaponSkillsOffset, file.WeaponSkillsTable);
-  table(file.SpellsLoaded, file.SpellsOffset, file.SpellsTable);
-  table(file.EquipmentLoaded, file.EquipmentOffset, file.EquipmentTable);
-  if (file.SkillsLoaded) ExpandSkills(file.SkillsTable);
+  ForEachBlock(file, [&](DataPart part, auto& block) {
+    if (file.Loaded(part)) (void)ReadBlock(owned, block);
+  });
+  for (const DataPart part : kTableParts) {
+    LoadedPart& table = file.Part(part);
+    if (table.Loaded && !table.Bytes.empty()) {
+      (void)owned.ReadAt(table.Offset, table.Bytes.data(), static_cast<std::int64_t>(table.Bytes.size()));
+    }
+  }
+  if (file.SkillsLoaded()) ExpandSkills(file.SkillsTable());
 }
 
 // A value as the window shows it: a list entry's text, else the number.
@@ -115,9 +99,9 @@ class Rows {
 
   // The progress a new level of a weapon skill starts from.
   void Progress(const FieldRule& level) {
-    if (!c_.File.WeaponSkillsLoaded || c_.File.WeaponSkillsTable.size() != kWeaponSkillsTableSize) return;
-    const std::int64_t inFile = WeaponSkill(c_.File.WeaponSkillsTable, level.Index).Progress();
-    const std::int64_t after = WeaponSkill(c_.After.WeaponSkillsTable, level.Index).Progress();
+    if (!c_.File.WeaponSkillsLoaded() || c_.File.WeaponSkillsTable().size() != kWeaponSkillsTableSize) return;
+    const std::int64_t inFile = WeaponSkill(c_.File.WeaponSkillsTable(), level.Index).Progress();
+    const std::int64_t after = WeaponSkill(c_.After.WeaponSkillsTable(), level.Index).Progress();
     if (inFile == after) return;
     PendingChange row = Make(level.Name + ".Progress", inFile, after, std::nullopt, std::nullopt, {&level});
     row.Reason = PendingChange::Why::NotShownByEditor;
@@ -125,8 +109,8 @@ class Rows {
   }
 
   void Item(int k) {
-    const ItemRecord inFile = tovarin::Item(c_.File.EquipmentTable, k),
-                     after = tovarin::Item(c_.After.EquipmentTable, k);
+    const ItemRecord inFile = tovarin::Item(c_.File.EquipmentTable(), k),
+                     after = tovarin::Item(c_.After.EquipmentTable(), k);
     const std::string prefix = ItemName(k) + ".";
     const ItemClass fileClass = file_.ClassOfItem(k), afterClass = after_.ClassOfItem(k);
     const bool fileSpeed = file_.ItemHasSpeedWord(k), afterSpeed = after_.ItemHasSpeedWord(k);
@@ -221,7 +205,7 @@ std::vector<PendingChange> PendingChanges(const EditSession& model, const std::v
     plain.Collect();
   }
   for (SavefileState* s : {&c.After, &c.Plain})
-    if (s->SkillsLoaded) ExpandSkills(s->SkillsTable);
+    if (s->SkillsLoaded()) ExpandSkills(s->SkillsTable());
 
   Rows rows(c, edited);
   const std::vector<FieldRule>& rules = AllFieldRules();
@@ -229,7 +213,7 @@ std::vector<PendingChange> PendingChanges(const EditSession& model, const std::v
     const FieldRule& rule = rules[i];
     // The birthday is one stored number, shown as a month and a day.
     if (rule.Target == FieldTarget::BirthdayMonth || rule.Target == FieldTarget::BirthdayDay) continue;
-    if (rule.Target == FieldTarget::Skill && !model.Editable(rule) && c.File.SkillsLoaded) {
+    if (rule.Target == FieldTarget::Skill && !model.Editable(rule) && c.File.SkillsLoaded()) {
       // A slot that holds another skill: the page cannot edit it, nor does a save change it.
       continue;
     }
@@ -244,9 +228,9 @@ std::vector<PendingChange> PendingChanges(const EditSession& model, const std::v
       rows.HiddenBits(rule.Part, count, rules[i + 1 - static_cast<std::size_t>(count)]);
     }
   }
-  if (c.File.EquipmentLoaded && c.File.EquipmentTable.size() == c.After.EquipmentTable.size()) {
+  if (c.File.EquipmentLoaded() && c.File.EquipmentTable().size() == c.After.EquipmentTable().size()) {
     for (int k = 0; k < c.File.EquipmentCount; ++k) {
-      if (static_cast<std::size_t>(k + 1) * kItemRecordSize > c.File.EquipmentTable.size()) break;
+      if (static_cast<std::size_t>(k + 1) * kItemRecordSize > c.File.EquipmentTable().size()) break;
       rows.Item(k);
     }
   }

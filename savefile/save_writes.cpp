@@ -5,6 +5,7 @@
 #include "savefile/save_writes.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "savefile/blocks.h"
@@ -25,28 +26,18 @@ std::span<const std::uint8_t> Head(const std::vector<std::uint8_t>& buffer, std:
 // table are the first 12 of the Skills table: while the Skills table is loaded it alone writes
 // them, after the Spells table, so they hold its copy.
 template <class Block, class Table> void ForEachLoadedPart(const SavefileState& state, Block&& block, Table&& table) {
-  auto tableIf = [&](bool loaded, std::int32_t offset, std::span<const std::uint8_t> bytes,
-                     std::span<const std::uint8_t> asRead, std::size_t length) {
-    if (loaded) table(offset, bytes, asRead, length);
-  };
-  if (state.ElapsedTimeLoaded) block(state.ElapsedTime);
-  if (state.BackgroundLoaded) block(state.Background);
-  if (state.HistoryLoaded) block(state.History);
-  if (state.StatsLoaded) block(state.Stats);
-  if (state.AttributesLoaded) block(state.Attributes);
-  if (state.IntrinsicsLoaded) block(state.Intrinsics);
-  if (state.NonIntrinsicsLoaded) block(state.NonIntrinsics);
-  if (state.CorruptionEffectsLoaded) block(state.CorruptionEffects);
-  if (state.AchievementsLoaded) block(state.Achievements);
-  tableIf(state.WeaponSkillsLoaded, state.WeaponSkillsOffset, state.WeaponSkillsTable, state.WeaponSkillsTableAsRead,
-          state.WeaponSkillsTable.size());
-  const std::size_t spellsOwnBytes = state.SkillsLoaded ? kSpellsBeforeSkills : kSpellsTableSize;
-  tableIf(state.SpellsLoaded, state.SpellsOffset, Head(state.SpellsTable, spellsOwnBytes),
-          Head(state.SpellsTableAsRead, spellsOwnBytes), state.SpellsTable.size());
-  tableIf(state.SkillsLoaded, state.SkillsOffset, state.SkillsTable, state.SkillsTableAsRead, state.SkillsTable.size());
-  tableIf(state.EquipmentLoaded, state.EquipmentOffset, state.EquipmentTable, state.EquipmentTableAsRead,
-          state.EquipmentTable.size());
-  if (state.ExplorationLoaded) block(state.Exploration);
+  static constexpr std::array<DataPart, kDataPartCount> kWriteOrder = {
+      DataPart::ElapsedTime,  DataPart::Background,   DataPart::History,       DataPart::Stats,
+      DataPart::Attributes,   DataPart::Intrinsics,   DataPart::NonIntrinsics, DataPart::CorruptionEffects,
+      DataPart::Achievements, DataPart::WeaponSkills, DataPart::Spells,        DataPart::Skills,
+      DataPart::Equipment,    DataPart::Exploration};
+  for (const DataPart part : kWriteOrder) {
+    if (!state.Loaded(part) || WithBlock(state, part, block)) continue;
+    const LoadedPart& t = state.Part(part);
+    const std::size_t ownBytes =
+        part == DataPart::Spells && state.SkillsLoaded() ? std::size_t{kSpellsBeforeSkills} : t.Bytes.size();
+    table(t.Offset, Head(t.Bytes, ownBytes), Head(t.AsRead, ownBytes), t.Bytes.size());
+  }
 }
 
 // A device that takes every write and keeps it, in order, as a SaveWrite (its After bytes).

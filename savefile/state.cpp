@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Tovarin-32 developers
-// The savefile state's loaded flags by part, and the release of its table buffers.
+// The savefile's parts by name, and the release of the table buffers.
 #include "savefile/state.h"
 
 namespace tovarin {
@@ -25,42 +25,20 @@ const char* DataPartName(DataPart part) {
   return "";
 }
 
-bool& SavefileState::Loaded(DataPart part) {
-  switch (part) {
-    case DataPart::ElapsedTime: return ElapsedTimeLoaded;
-    case DataPart::Background: return BackgroundLoaded;
-    case DataPart::History: return HistoryLoaded;
-    case DataPart::Stats: return StatsLoaded;
-    case DataPart::Attributes: return AttributesLoaded;
-    case DataPart::Intrinsics: return IntrinsicsLoaded;
-    case DataPart::NonIntrinsics: return NonIntrinsicsLoaded;
-    case DataPart::CorruptionEffects: return CorruptionEffectsLoaded;
-    case DataPart::Achievements: return AchievementsLoaded;
-    case DataPart::Skills: return SkillsLoaded;
-    case DataPart::WeaponSkills: return WeaponSkillsLoaded;
-    case DataPart::Spells: return SpellsLoaded;
-    case DataPart::Equipment: return EquipmentLoaded;
-    case DataPart::Exploration: return ExplorationLoaded;
+bool IsTablePart(DataPart part) {
+  for (const DataPart table : kTableParts) {
+    if (table == part) return true;
   }
-  return ExplorationLoaded;
+  return false;
 }
 
-bool SavefileState::Loaded(DataPart part) const { return const_cast<SavefileState*>(this)->Loaded(part); }
-
-namespace {
-void Release(std::vector<std::uint8_t>& buffer) { std::vector<std::uint8_t>().swap(buffer); }
-}  // namespace
-
 void SavefileState::ReleaseTables() {
-  Release(SkillsTable);
-  Release(WeaponSkillsTable);
-  Release(SpellsTable);
-  Release(EquipmentTable);
-  Release(SkillsTableAsRead);
-  Release(WeaponSkillsTableAsRead);
-  Release(SpellsTableAsRead);
-  Release(EquipmentTableAsRead);
-  SkillsLoaded = WeaponSkillsLoaded = SpellsLoaded = EquipmentLoaded = false;
+  for (const DataPart table : kTableParts) {
+    LoadedPart& p = Part(table);
+    std::vector<std::uint8_t>().swap(p.Bytes);
+    std::vector<std::uint8_t>().swap(p.AsRead);
+    p.Loaded = false;
+  }
 }
 
 }  // namespace tovarin

@@ -73,11 +73,11 @@ bool LocateSkillsTable(FileDevice& file, SavefileState& state, MessageSink& mess
 
 bool LocateSkillsTable(const SkillsSearch& search, SavefileState& state, MessageSink& messages) {
   if (!search.Match().Found()) {
-    state.SkillsOffset = -1;
+    state.SkillsOffset() = -1;
     messages.Show(texts::SkillsNotFound());
     return false;
   }
-  state.SkillsOffset = static_cast<std::int32_t>(search.Match().Offset() - kSkillsPatternSlot);
+  state.SkillsOffset() = static_cast<std::int32_t>(search.Match().Offset() - kSkillsPatternSlot);
   return true;
 }
 
@@ -89,21 +89,21 @@ bool LocateWeaponSkillsTable(FileDevice& file, SavefileState& state, MessageSink
 
 bool LocateWeaponSkillsTable(const WeaponSkillsSearch& search, SavefileState& state, MessageSink& messages) {
   if (!search.Match().Found()) {
-    state.WeaponSkillsOffset = -1;
+    state.WeaponSkillsOffset() = -1;
     messages.Show(texts::WeaponSkillsNotFound());
     return false;
   }
-  state.WeaponSkillsOffset = static_cast<std::int32_t>(search.Match().Offset() - kWeaponSkillsPatternAt);
+  state.WeaponSkillsOffset() = static_cast<std::int32_t>(search.Match().Offset() - kWeaponSkillsPatternAt);
   return true;
 }
 
 bool LocateSpellsTable(SavefileState& state, MessageSink& messages) {
-  if (state.SkillsOffset < kSpellsBeforeSkills) {  // -1: the Skills table was not located
-    state.SpellsOffset = -1;
+  if (state.SkillsOffset() < kSpellsBeforeSkills) {  // -1: the Skills table was not located
+    state.SpellsOffset() = -1;
     messages.Show(texts::SpellsNotFound());
     return false;
   }
-  state.SpellsOffset = state.SkillsOffset - kSpellsBeforeSkills;
+  state.SpellsOffset() = state.SkillsOffset() - kSpellsBeforeSkills;
   return true;
 }
 

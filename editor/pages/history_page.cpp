@@ -90,7 +90,7 @@ void HistoryPage::Display(bool keepStage) {
 }
 
 const tovarin::FieldRule* HistoryPage::SelectedStage() const {
-  if (!fields_.State().HistoryLoaded) return nullptr;
+  if (!fields_.State().HistoryLoaded()) return nullptr;
   const int stage = stageList_->currentIndex();
   return stage >= 0 && stage < static_cast<int>(texts_.size()) ? &StageRule(stage) : nullptr;
 }

@@ -17,12 +17,12 @@ namespace {
 SavefileState LoadedState() {
   SavefileState s;
   for (int p = 0; p < kDataPartCount; ++p) s.Loaded(static_cast<DataPart>(p)) = true;
-  s.SkillsTable.resize(kSkillsTableSize);
-  for (int slot = 0; slot < kSkillSlots; ++slot) SkillSlot(s.SkillsTable, slot).Clear();
-  s.WeaponSkillsTable.assign(kWeaponSkillsTableSize, 0);
-  s.SpellsTable.assign(kSpellsTableSize, 0);
+  s.SkillsTable().resize(kSkillsTableSize);
+  for (int slot = 0; slot < kSkillSlots; ++slot) SkillSlot(s.SkillsTable(), slot).Clear();
+  s.WeaponSkillsTable().assign(kWeaponSkillsTableSize, 0);
+  s.SpellsTable().assign(kSpellsTableSize, 0);
   s.EquipmentCount = 2;
-  s.EquipmentTable.assign(2 * kItemRecordSize, 0);
+  s.EquipmentTable().assign(2 * kItemRecordSize, 0);
   return s;
 }
 
@@ -35,12 +35,12 @@ const FieldRule& Rule(const std::string& name) {
 
 TEST(EditModelTest, APartTheLoadLeftOutIsNeitherShownNorCollected) {
   SavefileState s = LoadedState();
-  s.StatsLoaded = false;
-  s.IntrinsicsLoaded = false;
+  s.StatsLoaded() = false;
+  s.IntrinsicsLoaded() = false;
   s.Stats.Level = 60;
   s.Intrinsics.IntrinsicFlags = 0xFE000000u;  // bits no box shows
   s.Background.Race = 3;
-  s.HistoryLoaded = false;
+  s.HistoryLoaded() = false;
   s.History.Youth = 3;
   EditSession model(s);
   model.Display();
@@ -61,7 +61,7 @@ TEST(EditModelTest, APartTheLoadLeftOutIsNeitherShownNorCollected) {
 TEST(EditModelTest, TableFieldsShowWhatTheirPageShows) {
   SavefileState s = LoadedState();
   const auto present = [&s](int slot, int number, int value) {
-    SkillEntry entry = SkillSlot(s.SkillsTable, slot);
+    SkillEntry entry = SkillSlot(s.SkillsTable(), slot);
     entry.SetSkillNumber(static_cast<std::uint8_t>(number));
     entry.SetPresent(1);
     entry.SetSkillValue(static_cast<std::uint8_t>(value));
@@ -98,7 +98,7 @@ TEST(EditModelTest, TableFieldsShowWhatTheirPageShows) {
 
 TEST(EditModelTest, AnItemStoresOnlyTheFieldsItsClassOffers) {
   SavefileState s = LoadedState();
-  ItemRecord sword = Item(s.EquipmentTable, 0);
+  ItemRecord sword = Item(s.EquipmentTable(), 0);
   sword.Set(ItemField::ObjectCode, 0x119);  // black long sword "Kinslayer"
   sword.Set(ItemField::Charge, 4);
   EditSession model(s);
@@ -113,7 +113,7 @@ TEST(EditModelTest, AnItemStoresOnlyTheFieldsItsClassOffers) {
   model.CommitItemName(0, "Bob");
   EXPECT_EQ(model.ShownItemName(0), "Bob");
   EXPECT_EQ(model.ItemCount(), 2);
-  s.EquipmentLoaded = false;
+  s.EquipmentLoaded() = false;
   EXPECT_EQ(model.ItemCount(), 0);
   EXPECT_FALSE(model.HasItem(0));
 }

@@ -22,10 +22,10 @@ struct Located {
 Located Locate(const std::vector<std::uint8_t>& bytes, std::int32_t skillsOffset) {
   MemoryDevice file(bytes);
   SavefileState state;
-  state.SkillsOffset = skillsOffset;
+  state.SkillsOffset() = skillsOffset;
   MessageRecorder messages;
   const bool found = LocateEquipmentTable(file, state, messages);
-  return {found, state.EquipmentOffset, messages.Messages};
+  return {found, state.EquipmentOffset(), messages.Messages};
 }
 
 std::vector<std::uint8_t> WithItems(std::size_t size, std::int64_t offset, std::int32_t turns, int count) {
@@ -99,7 +99,7 @@ TEST(EquipmentLocator, EarlierPatternWinsAndStampsBeforeTheStartAreSkipped) {
 TEST(EquipmentLocator, UnreadableTurnCounterKeepsTheEarlierValue) {
   MemoryDevice shortFile(std::vector<std::uint8_t>(14822, 0));
   SavefileState state;
-  state.SkillsOffset = 45518;
+  state.SkillsOffset() = 45518;
   state.TurnCounter = 50;
   MessageRecorder messages;
   EXPECT_FALSE(ReadTurnCounter(shortFile, state));
@@ -117,7 +117,7 @@ std::int32_t Count(const std::vector<std::uint8_t>& bytes, std::int32_t offset, 
                    std::vector<Message>* shown = nullptr) {
   MemoryDevice file(bytes);
   SavefileState state;
-  state.EquipmentOffset = offset;
+  state.EquipmentOffset() = offset;
   state.TurnCounter = turns;
   MessageRecorder messages;
   const std::int32_t n = CountEquipmentTable(file, state, messages);

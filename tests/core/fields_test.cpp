@@ -25,17 +25,17 @@ namespace {
 SavefileState LoadedState() {
   SavefileState s;
   for (int p = 0; p < kDataPartCount; ++p) s.Loaded(static_cast<DataPart>(p)) = true;
-  s.SkillsTable.resize(kSkillsTableSize);
-  for (int slot = 0; slot < kSkillSlots; ++slot) SkillSlot(s.SkillsTable, slot).Clear();
-  s.WeaponSkillsTable.assign(kWeaponSkillsTableSize, 0);
+  s.SkillsTable().resize(kSkillsTableSize);
+  for (int slot = 0; slot < kSkillSlots; ++slot) SkillSlot(s.SkillsTable(), slot).Clear();
+  s.WeaponSkillsTable().assign(kWeaponSkillsTableSize, 0);
   for (int k = 0; k < kWeaponSkillCount; ++k) {
-    std::uint8_t* entry = s.WeaponSkillsTable.data() + k * kWeaponSkillEntrySize;
+    std::uint8_t* entry = s.WeaponSkillsTable().data() + k * kWeaponSkillEntrySize;
     for (int t = 0; t < kThresholdCount; ++t) entry[kThresholdsAt + 4 * t] = static_cast<std::uint8_t>(10 * t);
     entry[kProgressAt] = 7;
   }
-  s.SpellsTable.assign(kSpellsTableSize, 0);
+  s.SpellsTable().assign(kSpellsTableSize, 0);
   s.EquipmentCount = 2;
-  s.EquipmentTable.assign(2 * kItemRecordSize, 0);
+  s.EquipmentTable().assign(2 * kItemRecordSize, 0);
   s.Stats.Level = 1;
   s.Stats.TurnsHP = s.Stats.TurnsPP = 1;
   return s;
@@ -402,7 +402,7 @@ TEST(TableRulesTest, SkillValuesCreateAndClearEntries) {
   };
   for (const Case& c : cases) {
     SavefileState s = LoadedState();
-    SkillEntry slot = SkillSlot(s.SkillsTable, 7);
+    SkillEntry slot = SkillSlot(s.SkillsTable(), 7);
     if (c.presentValue != 0) {
       slot.SetSkillNumber(7);
       slot.SetPresent(1);
@@ -426,17 +426,17 @@ TEST(TableRulesTest, SkillValuesCreateAndClearEntries) {
 
 TEST(TableRulesTest, ASlotHoldingAnotherSkillIsNotEditable) {
   SavefileState s = LoadedState();
-  SkillEntry slot = SkillSlot(s.SkillsTable, 3);
+  SkillEntry slot = SkillSlot(s.SkillsTable(), 3);
   slot.SetSkillNumber(9);
   slot.SetPresent(1);
   slot.SetSkillValue(12);
-  const std::vector<std::uint8_t> before = s.SkillsTable;
+  const std::vector<std::uint8_t> before = s.SkillsTable();
   EditSession session(s);
   EXPECT_FALSE(session.Editable(Rule("Skills.Archery")));
   EXPECT_TRUE(session.Editable(Rule("Skills.Alchemy")));
   session.Commit(Rule("Skills.Archery"), 50);
-  EXPECT_EQ(s.SkillsTable, before);
-  s.SkillsLoaded = false;
+  EXPECT_EQ(s.SkillsTable(), before);
+  s.SkillsLoaded() = false;
   EXPECT_FALSE(session.Editable(Rule("Skills.Alchemy")));
 }
 
@@ -449,12 +449,12 @@ TEST(TableRulesTest, AWeaponSkillLevelStartsProgressOnlyWhenItChanges) {
   };
   for (const Case& c : cases) {
     SavefileState s = LoadedState();
-    WeaponSkill(s.WeaponSkillsTable, 4).SetWeaponSkillLevel(c.storedLevel);
+    WeaponSkill(s.WeaponSkillsTable(), 4).SetWeaponSkillLevel(c.storedLevel);
     EditSession session(s);
     EXPECT_EQ(session.Commit(Rule("WeaponSkills.Swords"), c.value), c.level);
-    EXPECT_EQ(WeaponSkill(s.WeaponSkillsTable, 4).WeaponSkillLevel(), c.level) << c.value;
-    EXPECT_EQ(WeaponSkill(s.WeaponSkillsTable, 4).Progress(), c.progress) << c.value;
-    EXPECT_EQ(WeaponSkill(s.WeaponSkillsTable, 5).Progress(), 7);
+    EXPECT_EQ(WeaponSkill(s.WeaponSkillsTable(), 4).WeaponSkillLevel(), c.level) << c.value;
+    EXPECT_EQ(WeaponSkill(s.WeaponSkillsTable(), 4).Progress(), c.progress) << c.value;
+    EXPECT_EQ(WeaponSkill(s.WeaponSkillsTable(), 5).Progress(), 7);
   }
 }
 
@@ -479,8 +479,8 @@ TEST(TableRulesTest, SpellValuesStayWithinTheirLimits) {
     EXPECT_EQ(session.Recorded(rule), c.stored) << c.name;
   }
   SavefileState s = LoadedState();
-  Spell(s.SpellsTable, 3).SetEffectivity(-5);
-  Spell(s.SpellsTable, 3).SetKnowledge(70000);
+  Spell(s.SpellsTable(), 3).SetEffectivity(-5);
+  Spell(s.SpellsTable(), 3).SetKnowledge(70000);
   EditSession session(s);
   EXPECT_EQ(session.Shown(Rule("Spells[3].Effectivity")), 0);
   EXPECT_EQ(session.Shown(Rule("Spells[3].Knowledge")), 32767);
@@ -538,7 +538,7 @@ TEST(ItemRulesTest, EachClassOffersItsFields) {
 
 TEST(ItemRulesTest, APickedObjectResetsTheRecordAndValuesAreClamped) {
   SavefileState s = LoadedState();
-  ItemRecord item = Item(s.EquipmentTable, 1);
+  ItemRecord item = Item(s.EquipmentTable(), 1);
   item.Set(ItemField::ObjectCode, 0x22B);  // ring of speed
   item.Set(ItemField::ModifierOrTimesRead, 3);
   item.Set(ItemField::TurnStamp, 123);

@@ -70,9 +70,9 @@ struct Session {
 // first spell's knowledge and an item word, so that blocks and tables are both written.
 void Edit(SavefileState& s, std::int32_t level) {
   s.Stats.Level = level;
-  s.SkillsTable[16] = static_cast<std::uint8_t>(level);
-  PutI32(s.SpellsTable.data(), level * 3);
-  PutI32(s.EquipmentTable.data() + 5 * 152 + 104, level + 1);
+  s.SkillsTable()[16] = static_cast<std::uint8_t>(level);
+  PutI32(s.SpellsTable().data(), level * 3);
+  PutI32(s.EquipmentTable().data() + 5 * 152 + 104, level + 1);
 }
 
 struct SaveKind {

@@ -132,18 +132,18 @@ TEST(Lifecycle, TypicalSavefileLoadsEverythingWithoutMessages) {
     EXPECT_TRUE(s.state.Loaded(static_cast<DataPart>(k))) << DataPartName(static_cast<DataPart>(k));
   }
   EXPECT_EQ(s.state.CharacterName(), "Ab");
-  EXPECT_EQ(s.state.SkillsOffset, typical::kSkills);
-  EXPECT_EQ(s.state.SpellsOffset, typical::kSpells);
-  EXPECT_EQ(s.state.WeaponSkillsOffset, typical::kWeaponSkills);
-  EXPECT_EQ(s.state.EquipmentOffset, typical::kEquipment);
+  EXPECT_EQ(s.state.SkillsOffset(), typical::kSkills);
+  EXPECT_EQ(s.state.SpellsOffset(), typical::kSpells);
+  EXPECT_EQ(s.state.WeaponSkillsOffset(), typical::kWeaponSkills);
+  EXPECT_EQ(s.state.EquipmentOffset(), typical::kEquipment);
   EXPECT_EQ(s.state.EquipmentCount, typical::kItemCount);
   EXPECT_EQ(s.state.TurnCounter, typical::kTurnCounter);
-  EXPECT_EQ(s.state.SkillsTable.size(), 840u);
-  EXPECT_EQ(s.state.WeaponSkillsTable.size(), 1440u);
-  EXPECT_EQ(s.state.SpellsTable.size(), 768u);
-  EXPECT_EQ(s.state.EquipmentTable.size(), 17u * 152u);
+  EXPECT_EQ(s.state.SkillsTable().size(), 840u);
+  EXPECT_EQ(s.state.WeaponSkillsTable().size(), 1440u);
+  EXPECT_EQ(s.state.SpellsTable().size(), 768u);
+  EXPECT_EQ(s.state.EquipmentTable().size(), 17u * 152u);
   EXPECT_EQ(s.state.Stats.Level, 7);
-  EXPECT_EQ(Item(s.state.EquipmentTable, 3).Get(ItemField::Subtype), 0x2C);
+  EXPECT_EQ(Item(s.state.EquipmentTable(), 3).Get(ItemField::Subtype), 0x2C);
 
   const std::vector<std::string> steps = {"HidePages",
                                           "SetNoFileState",
@@ -241,7 +241,7 @@ TEST(Lifecycle, OpenThroughTheDialog) {
   opened.lifecycle.MenuItemOpenClick();
   ASSERT_TRUE(opened.state.IsOpen());
   EXPECT_EQ(opened.state.FileName, good.Path());
-  EXPECT_TRUE(opened.state.EquipmentLoaded);
+  EXPECT_TRUE(opened.state.EquipmentLoaded());
   EXPECT_EQ(opened.window.StatusHistory[1], (std::vector<std::string>{"Opening file...", "", "Editing character: Ab"}));
 }
 
@@ -313,19 +313,19 @@ TEST(Lifecycle, MessagesOfOneLoadComeInOrder) {
   // The last two cases in detail.
   Session unreadable;
   LoadDevice(unreadable, TypicalSavefile().Build(), [](FaultyDevice& d) { d.FailSeekAt.insert(typical::kSkills); });
-  EXPECT_FALSE(unreadable.state.SkillsLoaded);
-  EXPECT_TRUE(unreadable.state.SkillsTable.empty());
-  EXPECT_EQ(unreadable.state.SkillsOffset, typical::kSkills);
-  EXPECT_TRUE(unreadable.state.SpellsLoaded);
-  EXPECT_FALSE(unreadable.state.EquipmentLoaded);
-  EXPECT_TRUE(unreadable.state.WeaponSkillsLoaded);
+  EXPECT_FALSE(unreadable.state.SkillsLoaded());
+  EXPECT_TRUE(unreadable.state.SkillsTable().empty());
+  EXPECT_EQ(unreadable.state.SkillsOffset(), typical::kSkills);
+  EXPECT_TRUE(unreadable.state.SpellsLoaded());
+  EXPECT_FALSE(unreadable.state.EquipmentLoaded());
+  EXPECT_TRUE(unreadable.state.WeaponSkillsLoaded());
 
   Session noMemory;
   LoadDevice(noMemory, TypicalSavefile().Build(), [](FaultyDevice& d) { d.ThrowOnReadAt = typical::kWeaponSkills; });
-  EXPECT_FALSE(noMemory.state.WeaponSkillsLoaded);
-  EXPECT_TRUE(noMemory.state.WeaponSkillsTable.empty());
-  EXPECT_TRUE(noMemory.state.SpellsLoaded);
-  EXPECT_TRUE(noMemory.state.EquipmentLoaded);
+  EXPECT_FALSE(noMemory.state.WeaponSkillsLoaded());
+  EXPECT_TRUE(noMemory.state.WeaponSkillsTable().empty());
+  EXPECT_TRUE(noMemory.state.SpellsLoaded());
+  EXPECT_TRUE(noMemory.state.EquipmentLoaded());
 }
 
 TEST(Lifecycle, TooManyItemsLeaveTheEquipmentUnloaded) {
@@ -337,9 +337,9 @@ TEST(Lifecycle, TooManyItemsLeaveTheEquipmentUnloaded) {
   Session s;
   LoadDevice(s, b.Build());
   EXPECT_EQ(s.Texts(), (std::vector<std::string>{texts::EquipmentTooBig().Text, texts::PartNotLoaded().Text}));
-  EXPECT_FALSE(s.state.EquipmentLoaded);
+  EXPECT_FALSE(s.state.EquipmentLoaded());
   EXPECT_EQ(s.state.EquipmentCount, 0);
-  EXPECT_TRUE(s.state.EquipmentTable.empty());
+  EXPECT_TRUE(s.state.EquipmentTable().empty());
 }
 
 // Every byte of the file that a save may write, with the loaded flags of the typical savefile.
@@ -393,7 +393,7 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
     scramble(s.state.Achievements);
     scramble(s.state.Exploration);
     for (auto* table :
-         {&s.state.SkillsTable, &s.state.WeaponSkillsTable, &s.state.SpellsTable, &s.state.EquipmentTable}) {
+         {&s.state.SkillsTable(), &s.state.WeaponSkillsTable(), &s.state.SpellsTable(), &s.state.EquipmentTable()}) {
       for (auto& b : *table) b = static_cast<std::uint8_t>(rng());
     }
   };
@@ -416,21 +416,21 @@ TEST(Lifecycle, SaveWritesTheEditsInPlaceAndNothingElse) {
   EXPECT_EQ(firstChanged, saved.size()) << "a byte outside the written places changed";
   // The tables are in the file as they are in memory; the 12 bytes the Spells table shares with
   // the Skills table come from the Skills table.
-  EXPECT_TRUE(std::equal(s.state.SkillsTable.begin(), s.state.SkillsTable.end(), saved.begin() + typical::kSkills));
+  EXPECT_TRUE(std::equal(s.state.SkillsTable().begin(), s.state.SkillsTable().end(), saved.begin() + typical::kSkills));
   EXPECT_TRUE(
-      std::equal(s.state.SpellsTable.begin(), s.state.SpellsTable.begin() + 756, saved.begin() + typical::kSpells));
+      std::equal(s.state.SpellsTable().begin(), s.state.SpellsTable().begin() + 756, saved.begin() + typical::kSpells));
   EXPECT_FALSE(
-      std::equal(s.state.SpellsTable.begin() + 756, s.state.SpellsTable.end(), saved.begin() + typical::kSkills));
-  EXPECT_TRUE(std::equal(s.state.WeaponSkillsTable.begin(), s.state.WeaponSkillsTable.end(),
+      std::equal(s.state.SpellsTable().begin() + 756, s.state.SpellsTable().end(), saved.begin() + typical::kSkills));
+  EXPECT_TRUE(std::equal(s.state.WeaponSkillsTable().begin(), s.state.WeaponSkillsTable().end(),
                          saved.begin() + typical::kWeaponSkills));
-  EXPECT_TRUE(
-      std::equal(s.state.EquipmentTable.begin(), s.state.EquipmentTable.end(), saved.begin() + typical::kEquipment));
+  EXPECT_TRUE(std::equal(s.state.EquipmentTable().begin(), s.state.EquipmentTable().end(),
+                         saved.begin() + typical::kEquipment));
   EXPECT_EQ(GetI32(saved.data() + 14816), s.state.Stats.Level);
   EXPECT_EQ(GetI32(saved.data() + 14728), s.state.Exploration.CheatDeathCount);
   EXPECT_EQ(GetI32(saved.data() + 34124), s.state.Achievements.ParagonOfOrder);
 
   // Nothing is read again: the state keeps what was saved.
-  EXPECT_TRUE(s.state.SkillsLoaded);
+  EXPECT_TRUE(s.state.SkillsLoaded());
   EXPECT_EQ(s.state.EquipmentCount, typical::kItemCount);
 }
 
@@ -453,10 +453,10 @@ TEST(Lifecycle, TablesWriteOnlyTheBytesChangedSinceTheLastSave) {
   s.lifecycle.SaveFile();
   EXPECT_EQ(tableWrites(), Writes{});
 
-  WeaponSkill(s.state.WeaponSkillsTable, 3).SetWeaponSkillLevel(2);  // was 1
-  Spell(s.state.SpellsTable, 4).SetKnowledge(5);                     // was 0
-  s.state.SkillsTable[16] = 99;                                      // slot 0's value
-  Item(s.state.EquipmentTable, 2).Set(ItemField::Instances, 300);    // was 1: two bytes change
+  WeaponSkill(s.state.WeaponSkillsTable(), 3).SetWeaponSkillLevel(2);  // was 1
+  Spell(s.state.SpellsTable(), 4).SetKnowledge(5);                     // was 0
+  s.state.SkillsTable()[16] = 99;                                      // slot 0's value
+  Item(s.state.EquipmentTable(), 2).Set(ItemField::Instances, 300);    // was 1: two bytes change
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
   EXPECT_EQ(tableWrites(), (Writes{{typical::kWeaponSkills + 3 * 72, 1},
@@ -470,7 +470,7 @@ TEST(Lifecycle, TablesWriteOnlyTheBytesChangedSinceTheLastSave) {
   EXPECT_EQ(tableWrites(), Writes{});
 
   // A save that fails keeps what it could not write for the next one.
-  s.state.SkillsTable[16] = 98;
+  s.state.SkillsTable()[16] = 98;
   device.WriteBudget = 0;
   s.lifecycle.SaveFile();
   EXPECT_EQ(s.messages.Messages.size(), 1u);
@@ -501,13 +501,13 @@ TEST(Lifecycle, TheBytesSpellsShareWithSkillsHoldTheSkillsTablesCopy) {
     FaultyDevice& device = LoadDevice(s, TypicalSavefile().Build(), [&](FaultyDevice& d) {
       if (!c.skillsReadable) d.FailSeekAt.insert(typical::kSkills);
     });
-    EXPECT_EQ(s.state.SkillsLoaded, c.skillsReadable);
-    EXPECT_TRUE(s.state.SpellsLoaded);
-    if (s.state.SkillsLoaded != c.skillsReadable || !s.state.SpellsLoaded) continue;
-    if (c.editSkills) std::fill_n(s.state.SkillsTable.begin() + 5, 6, 0x11);
-    if (c.editSpells) std::fill_n(s.state.SpellsTable.begin() + 756 + 2, 6, 0x22);
+    EXPECT_EQ(s.state.SkillsLoaded(), c.skillsReadable);
+    EXPECT_TRUE(s.state.SpellsLoaded());
+    if (s.state.SkillsLoaded() != c.skillsReadable || !s.state.SpellsLoaded()) continue;
+    if (c.editSkills) std::fill_n(s.state.SkillsTable().begin() + 5, 6, 0x11);
+    if (c.editSpells) std::fill_n(s.state.SpellsTable().begin() + 756 + 2, 6, 0x22);
     s.lifecycle.SaveFile();
-    const auto& owner = c.skillsReadable ? s.state.SkillsTable : s.state.SpellsTable;
+    const auto& owner = c.skillsReadable ? s.state.SkillsTable() : s.state.SpellsTable();
     const auto first = owner.begin() + (c.skillsReadable ? 0 : 756);
     EXPECT_TRUE(std::equal(first, first + 12, device.Bytes().begin() + typical::kSkills));
   }
@@ -538,7 +538,7 @@ TEST(Lifecycle, AFailedWritePutsTheFileBack) {
       if (!s.messages.Messages.empty()) continue;
       s.state.Stats.Level = 33;
       s.state.Exploration.CheatDeathCount = 44;
-      s.state.SkillsTable[16] = 99;
+      s.state.SkillsTable()[16] = 99;
       c.fault(device);
       device.FaultsLast = lasting;
       s.lifecycle.SaveFile();
@@ -605,10 +605,10 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
   // A reload finds what is left.
   s.messages.Messages.clear();
   s.lifecycle.Reload();
-  EXPECT_TRUE(s.state.StatsLoaded);
-  EXPECT_FALSE(s.state.SkillsLoaded);
-  EXPECT_TRUE(s.state.SkillsTable.empty());
-  EXPECT_FALSE(s.state.EquipmentLoaded);
+  EXPECT_TRUE(s.state.StatsLoaded());
+  EXPECT_FALSE(s.state.SkillsLoaded());
+  EXPECT_TRUE(s.state.SkillsTable().empty());
+  EXPECT_FALSE(s.state.EquipmentLoaded());
   EXPECT_EQ(s.Texts(), (std::vector<std::string>{texts::SkillsNotFound().Text, texts::WeaponSkillsNotFound().Text,
                                                  texts::SpellsNotFound().Text, texts::PartNotLoaded().Text}));
 
@@ -628,7 +628,7 @@ TEST(Lifecycle, FileChangedByAnotherProgramWhileOpen) {
                                       "SetActivePage " + std::to_string(s.window.ActivePage()), "ShowPages", "Idle"}));
   EXPECT_EQ(s.state.Stats.HP, 4321);
   s.lifecycle.Reload();
-  EXPECT_TRUE(s.state.StatsLoaded);
+  EXPECT_TRUE(s.state.StatsLoaded());
   EXPECT_EQ(s.state.Stats.HP, GetI32(shortened.data() + 14736));
   // Close answered Yes cannot save either: the file stays open with the edit. No closes it.
   s.state.Stats.HP = 4321;
@@ -648,13 +648,13 @@ TEST(Lifecycle, ReloadDiscardsEditsAndReadsTheFileAgain) {
   ASSERT_TRUE(s.state.IsOpen());
   s.window.SetActivePage(6);
   s.state.Stats.Level = 49;
-  s.state.SkillsTable[16] = 1;
-  Item(s.state.EquipmentTable, 0).Set(ItemField::Instances, 9);
+  s.state.SkillsTable()[16] = 1;
+  Item(s.state.EquipmentTable(), 0).Set(ItemField::Instances, 9);
 
   s.lifecycle.Reload();
   EXPECT_EQ(s.state.Stats.Level, 7);
-  EXPECT_EQ(s.state.SkillsTable[16], 15);
-  EXPECT_EQ(Item(s.state.EquipmentTable, 0).Get(ItemField::Instances), 1);
+  EXPECT_EQ(s.state.SkillsTable()[16], 15);
+  EXPECT_EQ(Item(s.state.EquipmentTable(), 0).Get(ItemField::Instances), 1);
   EXPECT_EQ(s.window.ActivePage(), 6);
   EXPECT_TRUE(s.messages.Messages.empty());
 
@@ -665,16 +665,16 @@ TEST(Lifecycle, ReloadDiscardsEditsAndReadsTheFileAgain) {
     // Not while the file is held: the reload finds it as it was.
     EXPECT_FALSE(rewritten);
     s.lifecycle.Reload();
-    EXPECT_TRUE(s.state.WeaponSkillsLoaded);
+    EXPECT_TRUE(s.state.WeaponSkillsLoaded());
     EXPECT_EQ(s.state.CharacterName(), "Ab");
     EXPECT_TRUE(s.messages.Messages.empty());
     return;
   }
   ASSERT_TRUE(rewritten);
   s.lifecycle.Reload();
-  EXPECT_FALSE(s.state.WeaponSkillsLoaded);
-  EXPECT_TRUE(s.state.WeaponSkillsTable.empty());
-  EXPECT_EQ(s.state.WeaponSkillsOffset, -1);
+  EXPECT_FALSE(s.state.WeaponSkillsLoaded());
+  EXPECT_TRUE(s.state.WeaponSkillsTable().empty());
+  EXPECT_EQ(s.state.WeaponSkillsOffset(), -1);
   EXPECT_EQ(s.state.CharacterName(), "Cd");
   EXPECT_EQ(s.Texts(), (std::vector<std::string>{texts::WeaponSkillsNotFound().Text, texts::PartNotLoaded().Text}));
   s.lifecycle.Reload();  // the messages come again
@@ -705,8 +705,8 @@ TEST(Lifecycle, CloseAsksAndNoLeavesTheFileAsItWas) {
         EXPECT_FALSE(s.state.Loaded(part));
       }
     }
-    EXPECT_TRUE(s.state.SkillsTable.empty());
-    EXPECT_TRUE(s.state.EquipmentTable.empty());
+    EXPECT_TRUE(s.state.SkillsTable().empty());
+    EXPECT_TRUE(s.state.EquipmentTable().empty());
     EXPECT_EQ(s.window.StatusHistory[1].back(), "");
     EXPECT_EQ(s.window.StatusHistory[1][s.window.StatusHistory[1].size() - 2], "Closing file...");
     EXPECT_EQ(s.window.Steps.back(), "SetNoFileState");

@@ -44,11 +44,11 @@ void ExpectGivenBack(const GeneratedSavefile& g, int round) {
     if (part == DataPart::WeaponSkills || part == DataPart::Equipment) continue;
     EXPECT_TRUE(s.Loaded(part)) << DataPartName(part);
   }
-  EXPECT_EQ(s.SkillsOffset, g.skills);
-  EXPECT_EQ(s.WeaponSkillsOffset, g.weaponSkills);
-  EXPECT_EQ(s.EquipmentLoaded, g.equipmentFound);
+  EXPECT_EQ(s.SkillsOffset(), g.skills);
+  EXPECT_EQ(s.WeaponSkillsOffset(), g.weaponSkills);
+  EXPECT_EQ(s.EquipmentLoaded(), g.equipmentFound);
   if (g.equipmentFound) {
-    EXPECT_EQ(s.EquipmentOffset, g.equipment);
+    EXPECT_EQ(s.EquipmentOffset(), g.equipment);
     EXPECT_EQ(s.EquipmentCount, g.items);
   }
 

@@ -191,7 +191,7 @@ TEST(Robustness, LinksAndUnusualNamesOpenAndSaveTheirFile) {
         ASSERT_TRUE(s.state.IsOpen());
         EXPECT_EQ(s.state.FileName, file.Path());
         EXPECT_TRUE(s.messages.Messages.empty());
-        EXPECT_TRUE(s.state.EquipmentLoaded);
+        EXPECT_TRUE(s.state.EquipmentLoaded());
         s.state.Stats.HP = throughDialog ? 77 : 66;
         s.lifecycle.SaveFile();
         EXPECT_TRUE(s.messages.Messages.empty());
@@ -359,21 +359,21 @@ TEST(Robustness, TablesNearTheLargestOffsetOfAHugeFile) {
     s.state.File = std::move(owned);
     s.state.FileName = "huge.svg";
     s.lifecycle.LoadFile();
-    EXPECT_TRUE(s.state.StatsLoaded);
-    EXPECT_EQ(s.state.SkillsLoaded, c.skillsFound);
-    EXPECT_EQ(s.state.SkillsOffset, c.skillsFound ? c.skillsX - 818 : -1);
-    EXPECT_EQ(s.state.SpellsOffset, c.skillsFound ? c.skillsX - 818 - 756 : -1);
-    EXPECT_TRUE(s.state.WeaponSkillsLoaded);
-    EXPECT_EQ(s.state.WeaponSkillsOffset, weaponSkills);
-    EXPECT_EQ(s.state.EquipmentLoaded, c.skillsFound);
+    EXPECT_TRUE(s.state.StatsLoaded());
+    EXPECT_EQ(s.state.SkillsLoaded(), c.skillsFound);
+    EXPECT_EQ(s.state.SkillsOffset(), c.skillsFound ? c.skillsX - 818 : -1);
+    EXPECT_EQ(s.state.SpellsOffset(), c.skillsFound ? c.skillsX - 818 - 756 : -1);
+    EXPECT_TRUE(s.state.WeaponSkillsLoaded());
+    EXPECT_EQ(s.state.WeaponSkillsOffset(), weaponSkills);
+    EXPECT_EQ(s.state.EquipmentLoaded(), c.skillsFound);
     if (c.skillsFound) {
-      EXPECT_EQ(s.state.EquipmentOffset, items);
+      EXPECT_EQ(s.state.EquipmentOffset(), items);
       EXPECT_EQ(s.state.EquipmentCount, 5);
       // The table's last slot reads back from beyond 2 GiB.
-      EXPECT_EQ(s.state.SkillsTable[820], 0xA0);
+      EXPECT_EQ(s.state.SkillsTable()[820], 0xA0);
     }
     if (c.weaponSkillsAtTheBound) {
-      EXPECT_EQ(WeaponSkill(s.state.WeaponSkillsTable, 1).Threshold(5), 95);
+      EXPECT_EQ(WeaponSkill(s.state.WeaponSkillsTable(), 1).Threshold(5), 95);
     }
 
     // A save writes what was read at the offsets it was read from, and nothing else changes.
@@ -407,8 +407,8 @@ TEST(Robustness, SavefileLargerThanTwoGiB) {
   s.lifecycle.FormCreate({file.Path()});
   ASSERT_TRUE(s.state.IsOpen());
   EXPECT_TRUE(s.messages.Messages.empty());
-  EXPECT_TRUE(s.state.EquipmentLoaded);
-  EXPECT_EQ(s.state.SkillsOffset, typical::kSkills);
+  EXPECT_TRUE(s.state.EquipmentLoaded());
+  EXPECT_EQ(s.state.SkillsOffset(), typical::kSkills);
 
   // Positions beyond 2 GiB work both ways; a write never lengthens the file.
   FileDevice& device = *s.state.File;
@@ -478,8 +478,8 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
 
       const bool resized = test::ResizeAsAnotherProgram(file.Path(), c.newSize);
       s.state.Stats.HP = 1234;
-      s.state.SkillsTable[16] = 99;
-      PutI32(s.state.EquipmentTable.data() + 5 * 152 + 104, 42);
+      s.state.SkillsTable()[16] = 99;
+      PutI32(s.state.EquipmentTable().data() + 5 * 152 + 104, 42);
       if (test::kHeldFilesKeepOthersOut) {
         // Refused: the file keeps its size, and the save has nobody's change to ask about.
         EXPECT_FALSE(resized);
@@ -524,7 +524,7 @@ TEST(Robustness, FileResizedByAnotherProgramBetweenLoadAndSave) {
       // The editor goes on: a reload reads what is left, and the file closes cleanly.
       s.messages.Messages.clear();
       s.lifecycle.Reload();
-      EXPECT_EQ(s.state.StatsLoaded, c.newSize >= 34084);  // Speed, the last piece, at 34080
+      EXPECT_EQ(s.state.StatsLoaded(), c.newSize >= 34084);  // Speed, the last piece, at 34080
       s.lifecycle.FormClose();
       EXPECT_FALSE(s.state.IsOpen());
       EXPECT_EQ(FileSize(file.Path()), c.newSize);
@@ -572,11 +572,11 @@ TEST(Robustness, FileShrinksDuringTheLoad) {
     s.state.File = std::move(device);
     s.state.FileName = "shrinking.svg";
     s.lifecycle.LoadFile();
-    EXPECT_EQ(s.state.SkillsLoaded, c.skills);
-    EXPECT_EQ(s.state.SpellsLoaded, c.spells);
-    EXPECT_EQ(s.state.EquipmentLoaded, c.equipment);
-    EXPECT_EQ(s.state.WeaponSkillsLoaded, c.weaponSkills);
-    EXPECT_TRUE(s.state.StatsLoaded);
+    EXPECT_EQ(s.state.SkillsLoaded(), c.skills);
+    EXPECT_EQ(s.state.SpellsLoaded(), c.spells);
+    EXPECT_EQ(s.state.EquipmentLoaded(), c.equipment);
+    EXPECT_EQ(s.state.WeaponSkillsLoaded(), c.weaponSkills);
+    EXPECT_TRUE(s.state.StatsLoaded());
     EXPECT_EQ(s.Texts().back(), texts::PartNotLoaded().Text);
 
     s.messages.Messages.clear();
@@ -600,9 +600,9 @@ TEST(Robustness, EditOfABlockThatTheEquipmentTableOverlapsIsSaved) {
   TempFile file(b.Build());
   Session s;
   s.lifecycle.FormCreate({file.Path()});
-  ASSERT_TRUE(s.state.EquipmentLoaded);
-  ASSERT_EQ(s.state.EquipmentOffset, 33100);
-  ASSERT_TRUE(s.state.BackgroundLoaded);
+  ASSERT_TRUE(s.state.EquipmentLoaded());
+  ASSERT_EQ(s.state.EquipmentOffset(), 33100);
+  ASSERT_TRUE(s.state.BackgroundLoaded());
   s.state.Background.Age = 99;
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
@@ -621,12 +621,12 @@ TEST(Robustness, EditsOfTablesThatOverlapEachOtherAreSaved) {
   Session s;
   s.lifecycle.FormCreate({file.Path()});
   ASSERT_TRUE(s.messages.Messages.empty());
-  ASSERT_EQ(s.state.EquipmentOffset, kItems);
+  ASSERT_EQ(s.state.EquipmentOffset(), kItems);
   ASSERT_EQ(s.state.EquipmentCount, 5);
-  ASSERT_TRUE(s.state.SpellsLoaded);
+  ASSERT_TRUE(s.state.SpellsLoaded());
 
-  Spell(s.state.SpellsTable, 10).SetKnowledge(777);              // inside item 3
-  Item(s.state.EquipmentTable, 4).Set(ItemField::Instances, 5);  // inside spell 26
+  Spell(s.state.SpellsTable(), 10).SetKnowledge(777);              // inside item 3
+  Item(s.state.EquipmentTable(), 4).Set(ItemField::Instances, 5);  // inside spell 26
   s.lifecycle.SaveFile();
   EXPECT_TRUE(s.messages.Messages.empty());
   const auto saved = file.Read(s.state.File.get());

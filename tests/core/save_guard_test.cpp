@@ -264,12 +264,12 @@ TEST(SaveGuard, ASaveThatChangedSharedBytesIsNotTakenForAnotherProgram) {
   TempFile file(TypicalSavefile().Build());
   Session s(file.Path());
   s.window.OnCollect = [&] {
-    ExpandSkills(s.state.SkillsTable);
-    SkillEntry skill = SkillSlot(s.state.SkillsTable, 1);
+    ExpandSkills(s.state.SkillsTable());
+    SkillEntry skill = SkillSlot(s.state.SkillsTable(), 1);
     skill.SetSkillNumber(1);
     skill.SetPresent(1);
     skill.SetSkillValue(5);
-    CompactSkills(s.state.SkillsTable);
+    CompactSkills(s.state.SkillsTable());
   };
   s.lifecycle.SaveFile();
   ASSERT_TRUE(s.messages.Messages.empty());

@@ -99,8 +99,8 @@ void ExpectSameAsReference(FileDevice& file) {
   MessageRecorder messages;
   LocateSkillsTable(searches.Skills, state, messages);
   LocateWeaponSkillsTable(searches.WeaponSkills, state, messages);
-  if (state.SkillsOffset >= 0) LocateEquipmentTable(file, state, messages, searches.BegunEquipment());
-  const reference::TableOffsets found{state.SkillsOffset, state.WeaponSkillsOffset, state.EquipmentOffset};
+  if (state.SkillsOffset() >= 0) LocateEquipmentTable(file, state, messages, searches.BegunEquipment());
+  const reference::TableOffsets found{state.SkillsOffset(), state.WeaponSkillsOffset(), state.EquipmentOffset()};
   const reference::TableOffsets expected = reference::LoadOffsets(file);
   EXPECT_EQ(found.Skills, expected.Skills) << "load: Skills";
   EXPECT_EQ(found.WeaponSkills, expected.WeaponSkills) << "load: Weapon Skills";
@@ -313,7 +313,7 @@ TEST(TableSearch, ALoadReadsAFileWithoutTablesOnceInPiecesOfBoundedSize) {
     NullWindowSteps window;
     MessageRecorder messages;
     ReadAll(state, window, messages);
-    EXPECT_FALSE(state.SkillsLoaded || state.WeaponSkillsLoaded || state.EquipmentLoaded);
+    EXPECT_FALSE(state.SkillsLoaded() || state.WeaponSkillsLoaded() || state.EquipmentLoaded());
     EXPECT_LE(file.Delivered, size + (64 << 10)) << "read more than once";
     EXPECT_LE(file.Largest, 260 << 10) << "a read larger than the buffer may be";
   }

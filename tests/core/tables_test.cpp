@@ -129,12 +129,12 @@ TEST(SkillsSearch, LocatorSetsTheOffsetOrWarns) {
   MessageRecorder messages;
   MemoryDevice found(SavefileBuilder().Skills(50000, {{1, 5}}).Build());
   EXPECT_TRUE(LocateSkillsTable(found, state, messages));
-  EXPECT_EQ(state.SkillsOffset, 50000);
+  EXPECT_EQ(state.SkillsOffset(), 50000);
   EXPECT_TRUE(messages.Messages.empty());
 
   MemoryDevice missing(SavefileBuilder().Build());
   EXPECT_FALSE(LocateSkillsTable(missing, state, messages));
-  EXPECT_EQ(state.SkillsOffset, -1);
+  EXPECT_EQ(state.SkillsOffset(), -1);
   ASSERT_EQ(messages.Messages.size(), 1u);
   EXPECT_EQ(messages.Messages[0].Text, texts::SkillsNotFound().Text);
 }
@@ -276,12 +276,12 @@ TEST(Searches, ReadErrorEndsTheSearchWithoutMatch) {
 TEST(SpellsLocation, FollowsTheSkillsTable) {
   SavefileState state;
   MessageRecorder messages;
-  state.SkillsOffset = 45518;
+  state.SkillsOffset() = 45518;
   EXPECT_TRUE(LocateSpellsTable(state, messages));
-  EXPECT_EQ(state.SpellsOffset, 44762);
-  state.SkillsOffset = -1;
+  EXPECT_EQ(state.SpellsOffset(), 44762);
+  state.SkillsOffset() = -1;
   EXPECT_FALSE(LocateSpellsTable(state, messages));
-  EXPECT_EQ(state.SpellsOffset, -1);
+  EXPECT_EQ(state.SpellsOffset(), -1);
   ASSERT_EQ(messages.Messages.size(), 1u);
   EXPECT_EQ(messages.Messages[0].Text, texts::SpellsNotFound().Text);
 }

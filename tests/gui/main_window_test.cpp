@@ -515,7 +515,7 @@ TEST(MainWindow, LoadedFlagsShowAndHidePanels) {
   TempFile noEquipment(builder.TurnCounter(2).Build());
   EditorHarness h(Args(noEquipment));
   TFormMain& w = h.Window();
-  ASSERT_FALSE(w.State().EquipmentLoaded);
+  ASSERT_FALSE(w.State().EquipmentLoaded());
   auto* panel = h.Find<QWidget>("PanelEquipment");
   ASSERT_TRUE(panel);
   auto* probe = new QLabel("probe", panel);  // a control of the panel
@@ -546,7 +546,7 @@ TEST(MainWindow, LoadedFlagsShowAndHidePanels) {
   TempFile typical(TypicalSavefile().Build());
   h.SetOpenDialogAnswer(QString::fromStdString(typical.Path()));
   h.Find<QAction>("MenuItemOpen")->trigger();
-  ASSERT_TRUE(w.State().EquipmentLoaded);
+  ASSERT_TRUE(w.State().EquipmentLoaded());
   EXPECT_TRUE(probe->isVisibleTo(panel));
   EXPECT_FALSE(navigation->isHidden());
   for (const char* name :

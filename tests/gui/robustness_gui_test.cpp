@@ -136,7 +136,7 @@ TEST(RobustnessGui, SaveAfterAnotherProgramCutTheFileShort) {
   EXPECT_EQ(Texts(h), (std::vector<std::string>{texts::SkillsNotFound().Text, texts::WeaponSkillsNotFound().Text,
                                                 texts::SpellsNotFound().Text, texts::PartNotLoaded().Text}));
   EXPECT_TRUE(Loaded(h));
-  EXPECT_FALSE(h.Window().State().SkillsLoaded);
+  EXPECT_FALSE(h.Window().State().SkillsLoaded());
   h.Close();
   EXPECT_FALSE(Loaded(h));
   EXPECT_EQ(std::filesystem::file_size(file.Path()), 40000u);

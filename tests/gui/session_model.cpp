@@ -133,18 +133,18 @@ std::vector<EditedBytes> BytesEditedBy(const TFormMain& window, const QWidget* c
     return all;
   }
   if (Under(control, "PanelHistory") || Under(control, "TabSheetHistory")) return {{kHistory, 16, nullptr}};
-  if (Under(control, "PanelSkills") && state.SkillsOffset >= 0)
-    return {{state.SkillsOffset, kSkillsTableSize, nullptr}};
-  if (Under(control, "PanelWeaponSkills") && state.WeaponSkillsOffset >= 0)
-    return {{state.WeaponSkillsOffset, kWeaponSkillsTableSize, nullptr}};
-  if (Under(control, "PanelSpells") && state.SpellsOffset >= 0)
-    return {{state.SpellsOffset, kSpellsTableSize, nullptr}};
-  if (Under(control, "PanelEquipment") && state.EquipmentOffset >= 0) {
+  if (Under(control, "PanelSkills") && state.SkillsOffset() >= 0)
+    return {{state.SkillsOffset(), kSkillsTableSize, nullptr}};
+  if (Under(control, "PanelWeaponSkills") && state.WeaponSkillsOffset() >= 0)
+    return {{state.WeaponSkillsOffset(), kWeaponSkillsTableSize, nullptr}};
+  if (Under(control, "PanelSpells") && state.SpellsOffset() >= 0)
+    return {{state.SpellsOffset(), kSpellsTableSize, nullptr}};
+  if (Under(control, "PanelEquipment") && state.EquipmentOffset() >= 0) {
     // "n/m": the item on screen, counted from 1.
     const auto* number = window.findChild<QLabel*>(QStringLiteral("LabelItemNumber2"));
     const int item = number ? number->text().section(u'/', 0, 0).toInt() - 1 : -1;
     if (item < 0) return {};
-    return {{state.EquipmentOffset + static_cast<std::int64_t>(item) * kItemRecordSize, kItemRecordSize, nullptr}};
+    return {{state.EquipmentOffset() + static_cast<std::int64_t>(item) * kItemRecordSize, kItemRecordSize, nullptr}};
   }
   return {};
 }

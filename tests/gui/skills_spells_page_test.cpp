@@ -54,7 +54,7 @@ struct OpenPage {
   SpinEdit* Edit(const char* name) const { return editor.Find<SpinEdit>(name); }
   QComboBox* List(const char* name) const { return editor.Find<QComboBox>(name); }
   Slot SlotInMemory(int k) const {
-    const std::uint8_t* p = editor.Window().State().SkillsTable.data() + k * kSkillEntrySize;
+    const std::uint8_t* p = editor.Window().State().SkillsTable().data() + k * kSkillEntrySize;
     Slot s{};
     std::copy(p, p + kSkillEntrySize, s.begin());
     return s;
@@ -245,9 +245,9 @@ TEST(SkillsSpellsPage, TablesNotFoundLeaveEmptyFrames) {
   SavefileBuilder b = TypicalSavefile();
   b.Bytes(typical::kSkills + 820, std::array<std::uint8_t, 2>{0, 0});  // no Skills table, so no Spells table
   OpenPage page(b.Build());
-  EXPECT_FALSE(page.editor.Window().State().SkillsLoaded);
-  EXPECT_FALSE(page.editor.Window().State().SpellsLoaded);
-  EXPECT_TRUE(page.editor.Window().State().WeaponSkillsLoaded);
+  EXPECT_FALSE(page.editor.Window().State().SkillsLoaded());
+  EXPECT_FALSE(page.editor.Window().State().SpellsLoaded());
+  EXPECT_TRUE(page.editor.Window().State().WeaponSkillsLoaded());
   page.editor.Window().Pages()->setCurrentIndex(PageSkillsAndSpells);
 
   for (const char* panel : {"PanelSkills", "PanelSpells"}) {

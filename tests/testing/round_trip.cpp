@@ -42,11 +42,15 @@ template <class Block> void AddBlock(std::vector<Write>& writes, const char* par
 // The bytes the file held for each table when a save begins: as read at the load, then as the
 // last successful save left the table. Kept here, apart from the state's own copies.
 struct HeldTables {
-  std::vector<std::uint8_t> Skills, WeaponSkills, Spells, Equipment;
+  std::array<std::vector<std::uint8_t>, kDataPartCount> Bytes;
+  std::vector<std::uint8_t>& operator[](DataPart part) { return Bytes.at(static_cast<std::size_t>(part)); }
+  const std::vector<std::uint8_t>& operator[](DataPart part) const { return Bytes.at(static_cast<std::size_t>(part)); }
 };
 
 HeldTables TablesOf(const SavefileState& s) {
-  return {s.SkillsTable, s.WeaponSkillsTable, s.SpellsTable, s.EquipmentTable};
+  HeldTables held;
+  for (const DataPart part : kTableParts) held[part] = s.Part(part).Bytes;
+  return held;
 }
 
 // Each maximal run of the first `length` bytes in which the table differs from what the file held.
@@ -76,29 +80,21 @@ void AddChangedRuns(std::vector<Write>& writes, const char* part, std::int64_t o
 // of every loaded table the runs that changed. The 12 bytes the Spells table shares with the
 // Skills table are the Skills table's to write while it is loaded.
 std::vector<Write> PlannedWrites(const SavefileState& s, const HeldTables& held) {
+  static constexpr DataPart kSaveOrder[] = {
+      DataPart::ElapsedTime,  DataPart::Background,   DataPart::History,       DataPart::Stats,
+      DataPart::Attributes,   DataPart::Intrinsics,   DataPart::NonIntrinsics, DataPart::CorruptionEffects,
+      DataPart::Achievements, DataPart::WeaponSkills, DataPart::Spells,        DataPart::Skills,
+      DataPart::Equipment,    DataPart::Exploration,
+  };
   std::vector<Write> w;
-  if (s.ElapsedTimeLoaded) AddBlock(w, "ElapsedTime", s.ElapsedTime);
-  if (s.BackgroundLoaded) AddBlock(w, "Background", s.Background);
-  if (s.HistoryLoaded) AddBlock(w, "History", s.History);
-  if (s.StatsLoaded) AddBlock(w, "Stats", s.Stats);
-  if (s.AttributesLoaded) AddBlock(w, "Attributes", s.Attributes);
-  if (s.IntrinsicsLoaded) AddBlock(w, "Intrinsics", s.Intrinsics);
-  if (s.NonIntrinsicsLoaded) AddBlock(w, "NonIntrinsics", s.NonIntrinsics);
-  if (s.CorruptionEffectsLoaded) AddBlock(w, "CorruptionEffects", s.CorruptionEffects);
-  if (s.AchievementsLoaded) AddBlock(w, "Achievements", s.Achievements);
-  if (s.WeaponSkillsLoaded) {
-    AddChangedRuns(w, "WeaponSkills", s.WeaponSkillsOffset, s.WeaponSkillsTable, held.WeaponSkills,
-                   s.WeaponSkillsTable.size());
+  for (const DataPart part : kSaveOrder) {
+    if (!s.Loaded(part)) continue;
+    const char* name = DataPartName(part);
+    if (WithBlock(s, part, [&](const auto& block) { AddBlock(w, name, block); })) continue;
+    const std::vector<std::uint8_t>& table = s.Part(part).Bytes;
+    AddChangedRuns(w, name, s.Part(part).Offset, table, held[part],
+                   part == DataPart::Spells && s.SkillsLoaded() ? std::size_t{kSpellsBeforeSkills} : table.size());
   }
-  if (s.SpellsLoaded) {
-    AddChangedRuns(w, "Spells", s.SpellsOffset, s.SpellsTable, held.Spells,
-                   s.SkillsLoaded ? std::size_t{kSpellsBeforeSkills} : s.SpellsTable.size());
-  }
-  if (s.SkillsLoaded) AddChangedRuns(w, "Skills", s.SkillsOffset, s.SkillsTable, held.Skills, s.SkillsTable.size());
-  if (s.EquipmentLoaded) {
-    AddChangedRuns(w, "Equipment", s.EquipmentOffset, s.EquipmentTable, held.Equipment, s.EquipmentTable.size());
-  }
-  if (s.ExplorationLoaded) AddBlock(w, "Exploration", s.Exploration);
   return w;
 }
 
@@ -178,14 +174,14 @@ void EditEverything(SavefileState& s, std::uint32_t seed) {
   block(s.CorruptionEffects);
   block(s.Achievements);
   block(s.Exploration);
-  for (auto* table : {&s.WeaponSkillsTable, &s.SpellsTable, &s.EquipmentTable}) {
+  for (auto* table : {&s.WeaponSkillsTable(), &s.SpellsTable(), &s.EquipmentTable()}) {
     for (std::uint8_t& b : *table) b = static_cast<std::uint8_t>(next() >> 24);
   }
   // A new value for every skill the character has, committed as the Skills & Spells page commits it.
-  if (s.SkillsTable.size() == kSkillsTableSize) {
+  if (s.SkillsTable().size() == kSkillsTableSize) {
     for (int slot = 0; slot < kSkillSlots; ++slot) {
-      if (SkillSlot(s.SkillsTable, slot).Present() != 0) {
-        CommitSkillValue(s.SkillsTable, slot, static_cast<std::int32_t>(1 + next() % 127));
+      if (SkillSlot(s.SkillsTable(), slot).Present() != 0) {
+        CommitSkillValue(s.SkillsTable(), slot, static_cast<std::int32_t>(1 + next() % 127));
       }
     }
   }
@@ -197,10 +193,10 @@ class RoundTripWindow : public NullWindowSteps {
  public:
   explicit RoundTripWindow(SavefileState& state) : state_(state) {}
   void DisplayAll() override {
-    if (state_.SkillsLoaded) ExpandSkills(state_.SkillsTable);
+    if (state_.SkillsLoaded()) ExpandSkills(state_.SkillsTable());
   }
   void CollectAll() override {
-    if (state_.SkillsLoaded) CompactSkills(state_.SkillsTable);
+    if (state_.SkillsLoaded()) CompactSkills(state_.SkillsTable());
     Planned = PlannedWrites(state_, Held);
     Collected = TablesOf(state_);
   }
@@ -272,8 +268,8 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
 
   // The tables were found exactly where the reference searches find them.
   MemoryDevice plain(original);
-  const reference::TableOffsets expected = reference::LoadOffsets(plain, s.SkillsLoaded);
-  const reference::TableOffsets found{s.SkillsOffset, s.WeaponSkillsOffset, s.EquipmentOffset};
+  const reference::TableOffsets expected = reference::LoadOffsets(plain, s.SkillsLoaded());
+  const reference::TableOffsets found{s.SkillsOffset(), s.WeaponSkillsOffset(), s.EquipmentOffset()};
   if (found != expected) {
     auto offsets = [](const reference::TableOffsets& o) {
       return "Skills " + std::to_string(o.Skills) + ", Weapon Skills " + std::to_string(o.WeaponSkills) +
@@ -293,15 +289,15 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
     std::int64_t size;
     std::vector<std::uint8_t>& held;
   };
+  auto tableOf = [&](DataPart part, std::int64_t size) {
+    const LoadedPart& p = s.Part(part);
+    return Table{DataPartName(part), p.Loaded, p.Offset, p.Bytes, p.AsRead, size, window.Held[part]};
+  };
   const Table tables[] = {
-      {"Skills", s.SkillsLoaded, s.SkillsOffset, s.SkillsTable, s.SkillsTableAsRead, kSkillsTableSize,
-       window.Held.Skills},
-      {"WeaponSkills", s.WeaponSkillsLoaded, s.WeaponSkillsOffset, s.WeaponSkillsTable, s.WeaponSkillsTableAsRead,
-       kWeaponSkillsTableSize, window.Held.WeaponSkills},
-      {"Spells", s.SpellsLoaded, s.SpellsOffset, s.SpellsTable, s.SpellsTableAsRead, kSpellsTableSize,
-       window.Held.Spells},
-      {"Equipment", s.EquipmentLoaded, s.EquipmentOffset, s.EquipmentTable, s.EquipmentTableAsRead,
-       static_cast<std::int64_t>(s.EquipmentCount) * kItemRecordSize, window.Held.Equipment},
+      tableOf(DataPart::Skills, kSkillsTableSize),
+      tableOf(DataPart::WeaponSkills, kWeaponSkillsTableSize),
+      tableOf(DataPart::Spells, kSpellsTableSize),
+      tableOf(DataPart::Equipment, static_cast<std::int64_t>(s.EquipmentCount) * kItemRecordSize),
   };
   for (const Table& t : tables) {
     if (!t.loaded) {
@@ -315,28 +311,28 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
     t.held.assign(original.begin() + t.offset, original.begin() + t.offset + t.size);
     if (t.asRead != t.held) return fail(std::string(t.name) + ": the copy as read is not what the file holds");
   }
-  if (s.SpellsLoaded && s.SpellsOffset != s.SkillsOffset - kSpellsBeforeSkills)
+  if (s.SpellsLoaded() && s.SpellsOffset() != s.SkillsOffset() - kSpellsBeforeSkills)
     return fail("Spells not 756 bytes before Skills");
-  if (s.EquipmentLoaded) {
-    if (!s.SkillsLoaded) return fail("Equipment loaded without the Skills table");
+  if (s.EquipmentLoaded()) {
+    if (!s.SkillsLoaded()) return fail("Equipment loaded without the Skills table");
     if (s.EquipmentCount < 1 || s.EquipmentCount > 422) return fail("Equipment count out of range");
     for (int k = 0; k < s.EquipmentCount; ++k) {
-      if (Item(s.EquipmentTable, k).Get(ItemField::TurnStamp) != s.TurnCounter)
+      if (Item(s.EquipmentTable(), k).Get(ItemField::TurnStamp) != s.TurnCounter)
         return fail("an item without the turn stamp");
     }
   }
   // The display's arrangement keeps every entry of the table as read.
-  if (s.SkillsLoaded) {
-    std::vector<std::uint8_t> compacted = s.SkillsTable;
+  if (s.SkillsLoaded()) {
+    std::vector<std::uint8_t> compacted = s.SkillsTable();
     CompactSkills(compacted);
-    if (PresentEntries(s.SkillsTable) != PresentEntries(compacted)) return fail("Skills: compaction lost an entry");
-    if (!std::equal(s.SkillsTable.begin() + 820, s.SkillsTable.end(), original.begin() + s.SkillsOffset + 820)) {
+    if (PresentEntries(s.SkillsTable()) != PresentEntries(compacted)) return fail("Skills: compaction lost an entry");
+    if (!std::equal(s.SkillsTable().begin() + 820, s.SkillsTable().end(), original.begin() + s.SkillsOffset() + 820)) {
       return fail("Skills: slot 41 changed");
     }
   }
 
   if (edit) EditEverything(s, editSeed);
-  const SkillEntries expandedEntries = s.SkillsLoaded ? PresentEntries(s.SkillsTable) : SkillEntries{};
+  const SkillEntries expandedEntries = s.SkillsLoaded() ? PresentEntries(s.SkillsTable()) : SkillEntries{};
   messages.Messages.clear();
   file.Writes.clear();
   lifecycle.SaveFile();
@@ -347,7 +343,7 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
   }
 
   // The compaction before the write kept every present entry.
-  if (s.SkillsLoaded && PresentEntries(window.Collected.Skills) != expandedEntries) {
+  if (s.SkillsLoaded() && PresentEntries(window.Collected[DataPart::Skills]) != expandedEntries) {
     return fail("Skills: the save lost an entry");
   }
 
@@ -355,9 +351,9 @@ void RunInto(Outcome& out, const std::vector<std::uint8_t>& original, bool edit,
   // (out of order, unknown numbers, untidy empty slots), which may come back rearranged; and
   // every block goes back with the bytes it was read with.
   if (!edit) {
-    const bool untidySkills =
-        s.SkillsLoaded && !IsCompactSkillsTable(std::vector<std::uint8_t>(
-                              original.begin() + s.SkillsOffset, original.begin() + s.SkillsOffset + kSkillsTableSize));
+    const bool untidySkills = s.SkillsLoaded() && !IsCompactSkillsTable(std::vector<std::uint8_t>(
+                                                      original.begin() + s.SkillsOffset(),
+                                                      original.begin() + s.SkillsOffset() + kSkillsTableSize));
     for (const Write& w : window.Planned) {
       if (untidySkills && std::string(w.Part) == "Skills") continue;
       if (!std::equal(w.Bytes.begin(), w.Bytes.end(), original.begin() + w.Offset)) {
