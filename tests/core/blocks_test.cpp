@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "savefile/lifecycle.h"
 #include "tests/testing/typical_savefile.h"
@@ -48,6 +50,32 @@ TEST(FixedBlocks, ShortFilesLoadOnlyTheBlocksThatFit) {
       EXPECT_EQ(state.Loaded(part), expected) << c.what << ": " << DataPartName(part);
     }
   }
+}
+
+// Every part is one block or one table, listed once, with a name of its own; exactly the blocks
+// have a record in the state.
+TEST(SavefileParts, EveryPartIsOneBlockOrOneTableWithANameOfItsOwn) {
+  const SavefileState state;
+  std::set<std::string> names;
+  for (int k = 0; k < kDataPartCount; ++k) {
+    const auto part = static_cast<DataPart>(k);
+    SCOPED_TRACE(DataPartName(part));
+    const auto blocks = std::count(kBlockParts.begin(), kBlockParts.end(), part);
+    const auto tables = std::count(kTableParts.begin(), kTableParts.end(), part);
+    EXPECT_EQ(blocks + tables, 1);
+    EXPECT_EQ(IsTablePart(part), tables == 1);
+    EXPECT_EQ(WithBlock(state, part, [](const auto&) {}), blocks == 1);
+    EXPECT_FALSE(std::string(DataPartName(part)).empty());
+    EXPECT_TRUE(names.insert(DataPartName(part)).second);
+  }
+  EXPECT_EQ(kBlockParts.size() + kTableParts.size(), static_cast<std::size_t>(kDataPartCount));
+
+  // Each block part leads to a record of its own.
+  std::set<const void*> records;
+  ForEachBlock(state, [&](DataPart part, const auto& block) {
+    EXPECT_TRUE(records.insert(&block).second) << DataPartName(part);
+  });
+  EXPECT_EQ(records.size(), kBlockParts.size());
 }
 
 TEST(FixedBlocks, ScatteredPiecesLandInTheirOwnFields) {
