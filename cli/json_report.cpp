@@ -186,9 +186,9 @@ Json ItemJson(std::vector<std::uint8_t>& table, int index) {
   record["speed"] = HasSpeedWord(name);
   // The record's other words in record order, by their names.
   for (const ItemRecordField& field : kItemRecordFields) {
-    if (field.Offset == static_cast<int>(ItemField::ObjectCode)) continue;
+    if (field.Field() == ItemField::ObjectCode) continue;
     record[std::string(field.Name)] =
-        field.Text ? Json(Latin1ToUtf8(item.CustomName())) : Json(item.Get(static_cast<ItemField>(field.Offset)));
+        field.Text ? Json(Latin1ToUtf8(item.CustomName())) : Json(item.Get(field.Field()));
   }
   return record;
 }

@@ -4,30 +4,36 @@
 #include "savefile/blocks.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tovarin {
 
-std::int32_t& HistoryBlock::Stage(int stage) {
-  switch (stage) {
-    case 0: return EarlyChildhood;
-    case 1: return Childhood;
-    case 2: return Youth;
-    default: return YoungAdulthood;
-  }
+namespace {
+
+// Field k of a record of int32 fields in record order; the last one for any other k.
+template <class Block> std::int32_t& NthField(Block& block, int k) {
+  std::int32_t* match = nullptr;
+  std::int32_t* last = nullptr;
+  int at = 0;
+  block.ForEachField([&](std::int32_t& field) {
+    if (at == k) match = &field;
+    last = &field;
+    ++at;
+  });
+  return match != nullptr ? *match : *last;
 }
 
-std::int32_t& AchievementsBlock::Flag(int k) {
-  switch (k) {
-    case 0: return WonGame;
-    case 1: return OuttaLuck;
-    case 2: return Khelavaster;
-    case 3: return ThievesGuild;
-    case 4: return CatLord;
-    case 5: return CrownedChampion;
-    case 6: return FallenChampion;
-    default: return ParagonOfOrder;
-  }
+}  // namespace
+
+std::string StoredFieldName(std::string_view name, int index) {
+  std::string text(name);
+  if (index >= 0) text += "[" + std::to_string(index) + "]";
+  return text;
 }
+
+std::int32_t& HistoryBlock::Stage(int stage) { return NthField(*this, stage); }
+
+std::int32_t& AchievementsBlock::Flag(int k) { return NthField(*this, k); }
 
 int ReadCharacterName(FileDevice& file, std::array<char, 15>& buffer) {
   buffer.fill(0);

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "savefile/file_device.h"
 
@@ -32,23 +34,49 @@ struct Piece {
 // Each block type provides:
 //   static constexpr int Length;                    bytes in the file and in the record
 //   static constexpr std::array<Piece, K> Pieces;   in record order
+//   template <class Self, class F> static void Fields(Self& self, F&& f);
+//                                                   f(name, member) for every member in record
+//                                                   order, by the name the savefile's readers use
+// and gets from NamedFields:
 //   template <class F> void ForEachField(F&& f);    f(field) for every 32-bit field in order
-// Bit sets are uint32_t; every other field is int32_t.
+// Bit sets are uint32_t; every other field is int32_t; an array member is the fields name[0],
+// name[1], ... in turn.
 
-struct ElapsedTimeBlock {
-  std::int32_t Seconds = 0, Minutes = 0, Hours = 0, Days = 0, Years = 0;
-  static constexpr int Length = 20;
-  static constexpr std::array<Piece, 1> Pieces = {{{34020, 20}}};
+// f(name, index, field) for every 32-bit field of a block's record in record order: index is the
+// element of an array member, -1 for any other. Block may be const.
+template <class Block, class F> void ForEachStoredField(Block& block, F&& f) {
+  std::remove_const_t<Block>::Fields(block, [&f](std::string_view name, auto& member) {
+    if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(member)>>) {
+      f(name, -1, member);
+    } else {
+      for (std::size_t k = 0; k < member.size(); ++k) f(name, static_cast<int>(k), member[k]);
+    }
+  });
+}
+
+// A field's stored name: "Level"; an array's element as "Attribute[3]".
+std::string StoredFieldName(std::string_view name, int index);
+
+template <class Block> struct NamedFields {
   template <class F> void ForEachField(F&& f) {
-    f(Seconds);
-    f(Minutes);
-    f(Hours);
-    f(Days);
-    f(Years);
+    ForEachStoredField(static_cast<Block&>(*this), [&f](std::string_view, int, auto& field) { f(field); });
   }
 };
 
-struct BackgroundBlock {
+struct ElapsedTimeBlock : NamedFields<ElapsedTimeBlock> {
+  std::int32_t Seconds = 0, Minutes = 0, Hours = 0, Days = 0, Years = 0;
+  static constexpr int Length = 20;
+  static constexpr std::array<Piece, 1> Pieces = {{{34020, 20}}};
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("Seconds", self.Seconds);
+    f("Minutes", self.Minutes);
+    f("Hours", self.Hours);
+    f("Days", self.Days);
+    f("Years", self.Years);
+  }
+};
+
+struct BackgroundBlock : NamedFields<BackgroundBlock> {
   std::int32_t Race = 0, Class = 0, Sex = 0, Age = 0, UnnaturalAge = 0, EyeColor = 0, HairColor = 0, Complexion = 0,
                Height = 0, Weight = 0, Scars = 0, Birthday = 0;
   static constexpr int Length = 48;
@@ -64,37 +92,37 @@ struct BackgroundBlock {
                                                     {FixedOffsetTable[9], 4},
                                                     {FixedOffsetTable[10], 4},
                                                     {FixedOffsetTable[11], 4}}};
-  template <class F> void ForEachField(F&& f) {
-    f(Race);
-    f(Class);
-    f(Sex);
-    f(Age);
-    f(UnnaturalAge);
-    f(EyeColor);
-    f(HairColor);
-    f(Complexion);
-    f(Height);
-    f(Weight);
-    f(Scars);
-    f(Birthday);
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("Race", self.Race);
+    f("Class", self.Class);
+    f("Sex", self.Sex);
+    f("Age", self.Age);
+    f("UnnaturalAge", self.UnnaturalAge);
+    f("EyeColor", self.EyeColor);
+    f("HairColor", self.HairColor);
+    f("Complexion", self.Complexion);
+    f("Height", self.Height);
+    f("Weight", self.Weight);
+    f("Scars", self.Scars);
+    f("Birthday", self.Birthday);
   }
 };
 
-struct HistoryBlock {
+struct HistoryBlock : NamedFields<HistoryBlock> {
   std::int32_t EarlyChildhood = 0, Childhood = 0, Youth = 0, YoungAdulthood = 0;
   static constexpr int Length = 16;
   static constexpr std::array<Piece, 1> Pieces = {{{14876, 16}}};
-  template <class F> void ForEachField(F&& f) {
-    f(EarlyChildhood);
-    f(Childhood);
-    f(Youth);
-    f(YoungAdulthood);
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("EarlyChildhood", self.EarlyChildhood);
+    f("Childhood", self.Childhood);
+    f("Youth", self.Youth);
+    f("YoungAdulthood", self.YoungAdulthood);
   }
   // Stage 0..3 in the order above.
   std::int32_t& Stage(int stage);
 };
 
-struct StatsBlock {
+struct StatsBlock : NamedFields<StatsBlock> {
   std::int32_t CompanionsKilled = 0, HP = 0, MaxHP = 0, TurnsHP = 0, TurnsPP = 0, Level = 0, Experience = 0, PP = 0,
                MaxPP = 0, Alcohol = 0, Satiation = 0, Alignment = 0, Corruption = 0, Speed = 0;
   static constexpr int Length = 56;
@@ -112,76 +140,76 @@ struct StatsBlock {
                                                     {FixedOffsetTable[23], 4},
                                                     {FixedOffsetTable[24], 4},
                                                     {FixedOffsetTable[25], 4}}};
-  template <class F> void ForEachField(F&& f) {
-    f(CompanionsKilled);
-    f(HP);
-    f(MaxHP);
-    f(TurnsHP);
-    f(TurnsPP);
-    f(Level);
-    f(Experience);
-    f(PP);
-    f(MaxPP);
-    f(Alcohol);
-    f(Satiation);
-    f(Alignment);
-    f(Corruption);
-    f(Speed);
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("CompanionsKilled", self.CompanionsKilled);
+    f("HP", self.HP);
+    f("MaxHP", self.MaxHP);
+    f("TurnsHP", self.TurnsHP);
+    f("TurnsPP", self.TurnsPP);
+    f("Level", self.Level);
+    f("Experience", self.Experience);
+    f("PP", self.PP);
+    f("MaxPP", self.MaxPP);
+    f("Alcohol", self.Alcohol);
+    f("Satiation", self.Satiation);
+    f("Alignment", self.Alignment);
+    f("Corruption", self.Corruption);
+    f("Speed", self.Speed);
   }
 };
 
 // Index order of both arrays: Strength, Learning, Willpower, Dexterity, Toughness, Charisma,
 // Appearance, Mana, Perception.
-struct AttributesBlock {
+struct AttributesBlock : NamedFields<AttributesBlock> {
   std::array<std::int32_t, 9> Attribute{};
   std::array<std::int32_t, 9> MaxAttribute{};
   static constexpr int Length = 72;
   static constexpr std::array<Piece, 1> Pieces = {{{14892, 72}}};
-  template <class F> void ForEachField(F&& f) {
-    for (auto& v : Attribute) f(v);
-    for (auto& v : MaxAttribute) f(v);
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("Attribute", self.Attribute);
+    f("MaxAttribute", self.MaxAttribute);
   }
 };
 
-struct IntrinsicsBlock {
+struct IntrinsicsBlock : NamedFields<IntrinsicsBlock> {
   std::uint32_t IntrinsicFlags = 0;  // 25 flags, bits 0..24
   static constexpr int Length = 4;
   static constexpr int FlagCount = 25;
   static constexpr std::array<Piece, 1> Pieces = {{{33384, 4}}};
-  template <class F> void ForEachField(F&& f) { f(IntrinsicFlags); }
+  template <class Self, class F> static void Fields(Self& self, F&& f) { f("IntrinsicFlags", self.IntrinsicFlags); }
 };
 
-struct NonIntrinsicsBlock {
+struct NonIntrinsicsBlock : NamedFields<NonIntrinsicsBlock> {
   std::int32_t Blind = 0, Stunned = 0, Confused = 0, Slowed = 0, Paralyzed = 0, Sick = 0, Deaf = 0, Mute = 0,
                Sleeping = 0, Blessed = 0, Invisible = 0, Bleeding = 0, SpeedBoost = 0;
   static constexpr int Length = 52;
   static constexpr std::array<Piece, 3> Pieces = {{{15072, 44}, {33396, 4}, {34088, 4}}};
-  template <class F> void ForEachField(F&& f) {
-    f(Blind);
-    f(Stunned);
-    f(Confused);
-    f(Slowed);
-    f(Paralyzed);
-    f(Sick);
-    f(Deaf);
-    f(Mute);
-    f(Sleeping);
-    f(Blessed);
-    f(Invisible);
-    f(Bleeding);
-    f(SpeedBoost);
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("Blind", self.Blind);
+    f("Stunned", self.Stunned);
+    f("Confused", self.Confused);
+    f("Slowed", self.Slowed);
+    f("Paralyzed", self.Paralyzed);
+    f("Sick", self.Sick);
+    f("Deaf", self.Deaf);
+    f("Mute", self.Mute);
+    f("Sleeping", self.Sleeping);
+    f("Blessed", self.Blessed);
+    f("Invisible", self.Invisible);
+    f("Bleeding", self.Bleeding);
+    f("SpeedBoost", self.SpeedBoost);
   }
 };
 
-struct CorruptionEffectsBlock {
+struct CorruptionEffectsBlock : NamedFields<CorruptionEffectsBlock> {
   std::uint32_t CorruptionFlags = 0;  // 18 flags, bits 0..17
   static constexpr int Length = 4;
   static constexpr int FlagCount = 18;
   static constexpr std::array<Piece, 1> Pieces = {{{33872, 4}}};
-  template <class F> void ForEachField(F&& f) { f(CorruptionFlags); }
+  template <class Self, class F> static void Fields(Self& self, F&& f) { f("CorruptionFlags", self.CorruptionFlags); }
 };
 
-struct AchievementsBlock {
+struct AchievementsBlock : NamedFields<AchievementsBlock> {
   std::int32_t WonGame = 0, OuttaLuck = 0, Khelavaster = 0, ThievesGuild = 0, CatLord = 0, CrownedChampion = 0,
                FallenChampion = 0, ParagonOfOrder = 0;
   static constexpr int Length = 32;
@@ -193,27 +221,27 @@ struct AchievementsBlock {
                                                    {FixedOffsetTable[31], 4},
                                                    {FixedOffsetTable[32], 4},
                                                    {FixedOffsetTable[33], 4}}};
-  template <class F> void ForEachField(F&& f) {
-    f(WonGame);
-    f(OuttaLuck);
-    f(Khelavaster);
-    f(ThievesGuild);
-    f(CatLord);
-    f(CrownedChampion);
-    f(FallenChampion);
-    f(ParagonOfOrder);
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("WonGame", self.WonGame);
+    f("OuttaLuck", self.OuttaLuck);
+    f("Khelavaster", self.Khelavaster);
+    f("ThievesGuild", self.ThievesGuild);
+    f("CatLord", self.CatLord);
+    f("CrownedChampion", self.CrownedChampion);
+    f("FallenChampion", self.FallenChampion);
+    f("ParagonOfOrder", self.ParagonOfOrder);
   }
   // Flag k (0..7) in the order above.
   std::int32_t& Flag(int k);
 };
 
-struct ExplorationBlock {
+struct ExplorationBlock : NamedFields<ExplorationBlock> {
   std::int32_t ExplorationMode = 0, CheatDeathCount = 0;
   static constexpr int Length = 8;
   static constexpr std::array<Piece, 2> Pieces = {{{14808, 4}, {14728, 4}}};
-  template <class F> void ForEachField(F&& f) {
-    f(ExplorationMode);
-    f(CheatDeathCount);
+  template <class Self, class F> static void Fields(Self& self, F&& f) {
+    f("ExplorationMode", self.ExplorationMode);
+    f("CheatDeathCount", self.CheatDeathCount);
   }
 };
 

@@ -199,7 +199,7 @@ bool EditSession::ItemHasSpeedWord(int index) const {
 }
 
 std::int32_t EditSession::ItemValue(int index, const ItemFieldRule& field) const {
-  return Item(state_.EquipmentTable(), index).Get(static_cast<ItemField>(field.Offset));
+  return Item(state_.EquipmentTable(), index).Get(field.Field());
 }
 
 std::string EditSession::ItemName(int index) const { return Item(state_.EquipmentTable(), index).CustomName(); }
@@ -208,10 +208,10 @@ std::int32_t EditSession::CommitItem(int index, const ItemFieldRule& field, cons
                                      std::int32_t value) {
   ItemRecord item = Item(state_.EquipmentTable(), index);
   const std::int32_t v = Clamp(shape, value);
-  if (field.Offset == static_cast<int>(ItemField::ObjectCode)) {
+  if (field.Field() == ItemField::ObjectCode) {
     item.ResetItem(v);
   } else {
-    item.Set(static_cast<ItemField>(field.Offset), v);
+    item.Set(field.Field(), v);
   }
   return v;
 }

@@ -21,17 +21,18 @@ namespace tovarin {
 inline constexpr int kItemRecordSize = 152;
 inline constexpr std::int64_t kEquipmentSearchStart = 32768;
 inline constexpr std::int32_t kFewestTurns = 3;  // the table is searched for from this turn counter on
-inline constexpr int kCustomNameOffset = 32;
 inline constexpr int kCustomNameField = 32;      // bytes in the record
 inline constexpr int kCustomNameMaxLength = 31;  // characters before the terminator
 
-// The 32-bit words of an ItemRecord, by their byte offset.
+// The fields of an ItemRecord, by their byte offset: 32-bit words, and CustomName, 32 bytes of
+// text read and written through CustomName() and SetCustomName(), never Get or Set.
 enum class ItemField : int {
   ObjectCode = 0,
   Identified = 4,
   BlessingKnown = 8,
   Cooked = 16,
   BlessingState = 28,
+  CustomName = 32,
   PVModifier = 64,
   DVModifier = 68,
   MeleeHitBonus = 72,
@@ -52,6 +53,7 @@ enum class ItemField : int {
   Poisoned = 136,
   TurnStamp = 140,
 };
+inline constexpr int kCustomNameOffset = static_cast<int>(ItemField::CustomName);
 
 // Named fields over one record of the table's bytes.
 class ItemRecord {

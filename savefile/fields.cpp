@@ -28,27 +28,32 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
   return v;
 }
 
-const std::array<std::string_view, 5> kElapsedTimeNames = {"Seconds", "Minutes", "Hours", "Days", "Years"};
-const std::array<std::string_view, 12> kBackgroundNames = {"Race",         "Class",    "Sex",       "Age",
-                                                           "UnnaturalAge", "EyeColor", "HairColor", "Complexion",
-                                                           "Height",       "Weight",   "Scars",     "Birthday"};
-const std::array<std::string_view, 4> kHistoryNames = {"EarlyChildhood", "Childhood", "Youth", "YoungAdulthood"};
-const std::array<std::string_view, 14> kStatsNames = {
-    "CompanionsKilled", "HP",        "MaxHP",     "TurnsHP",    "TurnsPP", "Level", "Experience", "PP", "MaxPP",
-    "Alcohol",          "Satiation", "Alignment", "Corruption", "Speed"};
-const std::array<std::string_view, 18> kAttributesNames = {
-    "Attribute[0]",    "Attribute[1]",    "Attribute[2]",    "Attribute[3]",    "Attribute[4]",    "Attribute[5]",
-    "Attribute[6]",    "Attribute[7]",    "Attribute[8]",    "MaxAttribute[0]", "MaxAttribute[1]", "MaxAttribute[2]",
-    "MaxAttribute[3]", "MaxAttribute[4]", "MaxAttribute[5]", "MaxAttribute[6]", "MaxAttribute[7]", "MaxAttribute[8]"};
-const std::array<std::string_view, 1> kIntrinsicsNames = {"IntrinsicFlags"};
-const std::array<std::string_view, 13> kNonIntrinsicsNames = {
-    "Blind", "Stunned",  "Confused", "Slowed",    "Paralyzed", "Sick",      "Deaf",
-    "Mute",  "Sleeping", "Blessed",  "Invisible", "Bleeding",  "SpeedBoost"};
-const std::array<std::string_view, 1> kCorruptionNames = {"CorruptionFlags"};
-const std::array<std::string_view, 8> kAchievementsNames = {"WonGame",        "OuttaLuck",     "Khelavaster",
-                                                            "ThievesGuild",   "CatLord",       "CrownedChampion",
-                                                            "FallenChampion", "ParagonOfOrder"};
-const std::array<std::string_view, 2> kExplorationNames = {"ExplorationMode", "CheatDeathCount"};
+// A record whose values mean nothing, for what a block's type tells: its pieces and its fields.
+const SavefileState& Blank() {
+  static const SavefileState blank;
+  return blank;
+}
+
+// Each block's stored names in record order, made once from the records.
+struct StoredNames {
+  std::array<std::vector<std::string>, kDataPartCount> Texts;
+  std::array<std::vector<std::string_view>, kDataPartCount> Views;
+};
+
+const StoredNames& AllStoredNames() {
+  static const StoredNames names = [] {
+    StoredNames n;
+    ForEachBlock(Blank(), [&n](DataPart part, const auto& block) {
+      const auto p = static_cast<std::size_t>(part);
+      ForEachStoredField(block, [&](std::string_view name, int index, const auto&) {
+        n.Texts.at(p).push_back(StoredFieldName(name, index));
+      });
+      n.Views.at(p).assign(n.Texts.at(p).begin(), n.Texts.at(p).end());
+    });
+    return n;
+  }();
+  return names;
+}
 
 // Field k of a block's record (for the int32 fields; bit sets are read apart).
 template <class Block> std::int32_t* FieldOf(Block& block, int k) {
@@ -64,17 +69,9 @@ template <class Block> std::int32_t* FieldOf(Block& block, int k) {
 }
 
 std::int32_t* BlockField(SavefileState& s, DataPart part, int k) {
-  switch (part) {
-    case DataPart::ElapsedTime: return FieldOf(s.ElapsedTime, k);
-    case DataPart::Background: return FieldOf(s.Background, k);
-    case DataPart::History: return FieldOf(s.History, k);
-    case DataPart::Stats: return FieldOf(s.Stats, k);
-    case DataPart::Attributes: return FieldOf(s.Attributes, k);
-    case DataPart::NonIntrinsics: return FieldOf(s.NonIntrinsics, k);
-    case DataPart::Achievements: return FieldOf(s.Achievements, k);
-    case DataPart::Exploration: return FieldOf(s.Exploration, k);
-    default: return nullptr;
-  }
+  std::int32_t* found = nullptr;
+  (void)WithBlock(s, part, [&](auto& block) { found = FieldOf(block, k); });
+  return found;
 }
 
 std::uint32_t* BitSet(SavefileState& s, DataPart part) {
@@ -101,17 +98,19 @@ std::vector<FieldRule> BuildRules() {
   using D = DataPart;
 
   // Attributes & Stats.
+  // The Attributes record holds the nine attributes, then their nine maxima.
+  const auto attributes = StoredFieldNames(D::Attributes);
   for (int k = 0; k < kAttributeCount; ++k) {
     add("Attributes." + std::string(kAttributeNames[static_cast<std::size_t>(k)]),
-        "Attribute[" + std::to_string(k) + "]", D::Attributes, Number(0, 99), CommitTime::OnExit,
+        std::string(attributes[static_cast<std::size_t>(k)]), D::Attributes, Number(0, 99), CommitTime::OnExit,
         FieldTarget::Attribute, k);
   }
   for (int k = 0; k < kAttributeCount; ++k) {
     add("MaxAttributes." + std::string(kAttributeNames[static_cast<std::size_t>(k)]),
-        "MaxAttribute[" + std::to_string(k) + "]", D::Attributes, Number(0, 99), CommitTime::OnExit,
-        FieldTarget::MaxAttribute, k);
+        std::string(attributes[static_cast<std::size_t>(kAttributeCount + k)]), D::Attributes, Number(0, 99),
+        CommitTime::OnExit, FieldTarget::MaxAttribute, k);
   }
-  for (std::string_view name : kStatsNames) {
+  for (std::string_view name : StoredFieldNames(D::Stats)) {
     const std::int32_t minimum = name == "TurnsHP" || name == "TurnsPP" || name == "Level" ? 1
                                  : name == "Alignment"                                     ? -10000
                                                                                            : 0;
@@ -146,20 +145,22 @@ std::vector<FieldRule> BuildRules() {
 
   // The flag pages.
   for (int bit = 0; bit < CorruptionEffectsBlock::FlagCount; ++bit) {
-    add("Corruption." + std::string(kCorruptionEffectNames[static_cast<std::size_t>(bit)]), "CorruptionFlags",
-        D::CorruptionEffects, kFlag, CommitTime::AtSave, FieldTarget::Bit, bit);
+    add("Corruption." + std::string(kCorruptionEffectNames[static_cast<std::size_t>(bit)]),
+        std::string(StoredFieldNames(D::CorruptionEffects)[0]), D::CorruptionEffects, kFlag, CommitTime::AtSave,
+        FieldTarget::Bit, bit);
   }
   for (int bit = 0; bit < IntrinsicsBlock::FlagCount; ++bit) {
-    add("Intrinsics." + std::string(kIntrinsicNames[static_cast<std::size_t>(bit)]), "IntrinsicFlags", D::Intrinsics,
-        kFlag, CommitTime::AtSave, FieldTarget::Bit, bit);
+    add("Intrinsics." + std::string(kIntrinsicNames[static_cast<std::size_t>(bit)]),
+        std::string(StoredFieldNames(D::Intrinsics)[0]), D::Intrinsics, kFlag, CommitTime::AtSave, FieldTarget::Bit,
+        bit);
   }
-  for (std::string_view name : kAchievementsNames) block("Achievements", D::Achievements, name, kFlag);
+  for (std::string_view name : StoredFieldNames(D::Achievements)) block("Achievements", D::Achievements, name, kFlag);
   add("Exploration.ExplorationMode", "ExplorationMode", D::Exploration, kFlag, CommitTime::AtSave,
       FieldTarget::Exploration, 0);
   block("Exploration", D::Exploration, "CheatDeathCount", Number(0, kInt32Max));
 
   // Non-Intrinsics: -1 makes a status counter permanent.
-  for (std::string_view name : kNonIntrinsicsNames) {
+  for (std::string_view name : StoredFieldNames(D::NonIntrinsics)) {
     const bool counterOnly = name == "Bleeding" || name == "SpeedBoost";
     block("NonIntrinsics", D::NonIntrinsics, name, Number(counterOnly ? 0 : -1, kInt32Max),
           counterOnly ? RangeNote{} : kPermanentNote);
@@ -167,7 +168,7 @@ std::vector<FieldRule> BuildRules() {
 
   // History: the arrows step each stage through its ten texts.
   for (int stage = 0; stage < 4; ++stage) {
-    const std::string_view name = kHistoryNames[static_cast<std::size_t>(stage)];
+    const std::string_view name = StoredFieldNames(D::History)[static_cast<std::size_t>(stage)];
     add("History." + std::string(name), std::string(name), D::History, Number(0, kHistoryLastText),
         CommitTime::OnChange, FieldTarget::History, stage);
   }
@@ -195,19 +196,7 @@ std::vector<FieldRule> BuildRules() {
 // ---- Stored names ------------------------------------------------------------------------------
 
 std::span<const std::string_view> StoredFieldNames(DataPart part) {
-  switch (part) {
-    case DataPart::ElapsedTime: return kElapsedTimeNames;
-    case DataPart::Background: return kBackgroundNames;
-    case DataPart::History: return kHistoryNames;
-    case DataPart::Stats: return kStatsNames;
-    case DataPart::Attributes: return kAttributesNames;
-    case DataPart::Intrinsics: return kIntrinsicsNames;
-    case DataPart::NonIntrinsics: return kNonIntrinsicsNames;
-    case DataPart::CorruptionEffects: return kCorruptionNames;
-    case DataPart::Achievements: return kAchievementsNames;
-    case DataPart::Exploration: return kExplorationNames;
-    default: return {};
-  }
+  return AllStoredNames().Views.at(static_cast<std::size_t>(part));
 }
 
 std::int64_t StoredFieldValue(const SavefileState& state, DataPart part, int k) {
@@ -234,19 +223,10 @@ std::int64_t OffsetInPieces(std::span<const Piece> pieces, int k) {
 
 std::int64_t StoredFieldOffset(DataPart part, int k) {
   if (k < 0) return -1;
-  switch (part) {
-    case DataPart::ElapsedTime: return OffsetInPieces(ElapsedTimeBlock::Pieces, k);
-    case DataPart::Background: return OffsetInPieces(BackgroundBlock::Pieces, k);
-    case DataPart::History: return OffsetInPieces(HistoryBlock::Pieces, k);
-    case DataPart::Stats: return OffsetInPieces(StatsBlock::Pieces, k);
-    case DataPart::Attributes: return OffsetInPieces(AttributesBlock::Pieces, k);
-    case DataPart::Intrinsics: return OffsetInPieces(IntrinsicsBlock::Pieces, k);
-    case DataPart::NonIntrinsics: return OffsetInPieces(NonIntrinsicsBlock::Pieces, k);
-    case DataPart::CorruptionEffects: return OffsetInPieces(CorruptionEffectsBlock::Pieces, k);
-    case DataPart::Achievements: return OffsetInPieces(AchievementsBlock::Pieces, k);
-    case DataPart::Exploration: return OffsetInPieces(ExplorationBlock::Pieces, k);
-    default: return -1;
-  }
+  std::int64_t offset = -1;
+  (void)WithBlock(Blank(), part,
+                  [&](const auto& block) { offset = OffsetInPieces(std::remove_cvref_t<decltype(block)>::Pieces, k); });
+  return offset;
 }
 
 int StoredFieldIndex(DataPart part, std::string_view stored) {
@@ -256,32 +236,32 @@ int StoredFieldIndex(DataPart part, std::string_view stored) {
   return -1;
 }
 
-const std::array<ItemRecordField, 25> kItemRecordFields = {{
-    {"ObjectCode", 0},
-    {"Identified", 4},
-    {"BlessingKnown", 8},
-    {"Cooked", 16},
-    {"BlessingState", 28},
-    {"CustomName", kCustomNameOffset, true},
-    {"PVModifier", 64},
-    {"DVModifier", 68},
-    {"MeleeHitBonus", 72},
-    {"MeleeDamageBonus", 76},
-    {"MeleeAux1", 80},
-    {"MeleeAux2", 84},
-    {"MissileHitBonus", 88},
-    {"MissileDamageBonus", 92},
-    {"MissileAux1", 96},
-    {"MissileAux2", 100},
-    {"Charge", 104},
-    {"Subtype", 108},
-    {"ModifierOrTimesRead", 112},
-    {"Instances", 116},
-    {"Rusty", 120},
-    {"Broken", 124},
-    {"Unpaid", 128},
-    {"Poisoned", 136},
-    {"TurnStamp", 140},
+constexpr std::array<ItemRecordField, 25> kItemRecordFields = {{
+    {"ObjectCode", ItemField::ObjectCode},
+    {"Identified", ItemField::Identified},
+    {"BlessingKnown", ItemField::BlessingKnown},
+    {"Cooked", ItemField::Cooked},
+    {"BlessingState", ItemField::BlessingState},
+    {"CustomName", ItemField::CustomName},
+    {"PVModifier", ItemField::PVModifier},
+    {"DVModifier", ItemField::DVModifier},
+    {"MeleeHitBonus", ItemField::MeleeHitBonus},
+    {"MeleeDamageBonus", ItemField::MeleeDamageBonus},
+    {"MeleeAux1", ItemField::MeleeAux1},
+    {"MeleeAux2", ItemField::MeleeAux2},
+    {"MissileHitBonus", ItemField::MissileHitBonus},
+    {"MissileDamageBonus", ItemField::MissileDamageBonus},
+    {"MissileAux1", ItemField::MissileAux1},
+    {"MissileAux2", ItemField::MissileAux2},
+    {"Charge", ItemField::Charge},
+    {"Subtype", ItemField::Subtype},
+    {"ModifierOrTimesRead", ItemField::ModifierOrTimesRead},
+    {"Instances", ItemField::Instances},
+    {"Rusty", ItemField::Rusty},
+    {"Broken", ItemField::Broken},
+    {"Unpaid", ItemField::Unpaid},
+    {"Poisoned", ItemField::Poisoned},
+    {"TurnStamp", ItemField::TurnStamp},
 }};
 
 const std::array<std::string_view, IntrinsicsBlock::FlagCount> kIntrinsicNames = {{
@@ -356,28 +336,40 @@ const FieldRule* FindFieldRule(std::string_view name) {
   return found == byName.end() ? nullptr : found->second;
 }
 
+namespace {
+
+// An editable word by its name in the record.
+constexpr ItemFieldRule Editable(ItemField field) {
+  for (const ItemRecordField& word : kItemRecordFields) {
+    if (word.Field() == field) return {word.Name, word.Offset};
+  }
+  return {{}, -1};
+}
+
+}  // namespace
+
 // In the order of the Equipment page's controls.
-const std::array<ItemFieldRule, 20> kEditableItemFields = {{
-    {"ObjectCode", 0},
-    {"CustomName", kCustomNameOffset},
-    {"Subtype", 108},
-    {"Instances", 116},
-    {"ModifierOrTimesRead", 112},
-    {"Charge", 104},
-    {"PVModifier", 64},
-    {"DVModifier", 68},
-    {"MeleeHitBonus", 72},
-    {"MeleeDamageBonus", 76},
-    {"MissileHitBonus", 88},
-    {"MissileDamageBonus", 92},
-    {"BlessingState", 28},
-    {"BlessingKnown", 8},
-    {"Identified", 4},
-    {"Unpaid", 128},
-    {"Rusty", 120},
-    {"Broken", 124},
-    {"Cooked", 16},
-    {"Poisoned", 136},
+constexpr std::array<ItemFieldRule, 20> kEditableItemFields = {{
+    Editable(ItemField::ObjectCode),
+    Editable(ItemField::CustomName),
+    Editable(ItemField::Subtype),
+    Editable(ItemField::Instances),
+    Editable(ItemField::ModifierOrTimesRead),
+    Editable(ItemField::Charge),
+    Editable(ItemField::PVModifier),
+    Editable(ItemField::DVModifier),
+    Editable(ItemField::MeleeHitBonus),
+    Editable(ItemField::MeleeDamageBonus),
+    Editable(ItemField::MissileHitBonus),
+    Editable(ItemField::MissileDamageBonus),
+    Editable(ItemField::BlessingState),
+    Editable(ItemField::BlessingKnown),
+    Editable(ItemField::Identified),
+    Editable(ItemField::Unpaid),
+    Editable(ItemField::Rusty),
+    Editable(ItemField::Broken),
+    Editable(ItemField::Cooked),
+    Editable(ItemField::Poisoned),
 }};
 
 const ItemFieldRule* FindItemFieldRule(std::string_view name) {
@@ -400,7 +392,7 @@ std::optional<ValueShape> ItemFieldShape(const ItemFieldRule& field, ItemClass i
       itemClass == C::Armour || itemClass == C::Amulet || itemClass == C::Shield || itemClass == C::Weapon;
   switch (field.Offset) {
     case static_cast<int>(ItemField::ObjectCode): return ListOf(SortedObjectList());
-    case kCustomNameOffset:
+    case static_cast<int>(ItemField::CustomName):
       if (!namedClass) return std::nullopt;
       return ValueShape{ValueKind::Text, 0, kCustomNameMaxLength, nullptr};
     case static_cast<int>(ItemField::Subtype):

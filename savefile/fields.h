@@ -36,12 +36,15 @@ std::int64_t StoredFieldOffset(DataPart part, int k);
 // The index of a stored field name in its block's record, or -1.
 int StoredFieldIndex(DataPart part, std::string_view stored);
 
-// The words of an ItemRecord in record order. CustomName is 32 bytes of text; every other entry is
-// the int32 ItemField with that byte offset.
+// The words of an ItemRecord in record order, each by its name. CustomName is 32 bytes of text;
+// every other entry is an int32 word.
 struct ItemRecordField {
   std::string_view Name;
-  int Offset;
-  bool Text = false;
+  int Offset;  // the ItemField's byte offset
+  bool Text;
+  constexpr ItemRecordField(std::string_view name, ItemField field)
+      : Name(name), Offset(static_cast<int>(field)), Text(field == ItemField::CustomName) {}
+  constexpr ItemField Field() const { return static_cast<ItemField>(Offset); }
 };
 extern const std::array<ItemRecordField, 25> kItemRecordFields;
 
@@ -110,8 +113,9 @@ const FieldRule* FindFieldRule(std::string_view name);
 
 // The item record fields a player edits, and what an item of each class offers of them.
 struct ItemFieldRule {
-  std::string_view Name;
-  int Offset;  // ItemField, or kCustomNameOffset for the text
+  std::string_view Name;  // its name in kItemRecordFields
+  int Offset;             // the ItemField's byte offset
+  constexpr ItemField Field() const { return static_cast<ItemField>(Offset); }
 };
 extern const std::array<ItemFieldRule, 20> kEditableItemFields;
 const ItemFieldRule* FindItemFieldRule(std::string_view name);

@@ -167,8 +167,8 @@ std::vector<NamedValue> NamedItemValues(const SavefileState& state, int index) {
       name.Text = item.CustomName();
       values.push_back(std::move(name));
     } else {
-      values.push_back(Numeric(prefix + std::string(field.Name), item.Get(static_cast<ItemField>(field.Offset)),
-                               at + field.Offset, kWordSize));
+      values.push_back(
+          Numeric(prefix + std::string(field.Name), item.Get(field.Field()), at + field.Offset, kWordSize));
     }
   }
   return values;

@@ -118,7 +118,7 @@ class Rows {
     // The words the page edits, in the order of the list of names, then the others of the record.
     for (const ItemFieldRule& field : kEditableItemFields) {
       const ValueRef place{nullptr, k, &field};
-      if (field.Offset == kCustomNameOffset) {
+      if (field.Field() == ItemField::CustomName) {
         if (inFile.CustomName() == after.CustomName()) continue;
         PendingChange row = Make(prefix + std::string(field.Name), 0, 0, std::nullopt, std::nullopt, place);
         row.InFileText = Latin1ToUtf8(inFile.CustomName());
@@ -126,7 +126,7 @@ class Rows {
         rows_.push_back(Marked(std::move(row)));
         continue;
       }
-      const auto word = static_cast<ItemField>(field.Offset);
+      const ItemField word = field.Field();
       if (inFile.Get(word) == after.Get(word)) continue;
       rows_.push_back(Marked(Make(prefix + std::string(field.Name), inFile.Get(word), after.Get(word),
                                   ItemFieldShape(field, fileClass, fileSpeed),
@@ -135,7 +135,7 @@ class Rows {
     // The words no control shows change only with a new object.
     for (const ItemRecordField& word : kItemRecordFields) {
       if (word.Text || FindItemFieldRule(word.Name)) continue;
-      const auto at = static_cast<ItemField>(word.Offset);
+      const ItemField at = word.Field();
       if (inFile.Get(at) == after.Get(at)) continue;
       PendingChange row = Make(prefix + std::string(word.Name), inFile.Get(at), after.Get(at), std::nullopt,
                                std::nullopt, {nullptr, k, objectCode});

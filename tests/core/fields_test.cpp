@@ -167,6 +167,42 @@ TEST(FieldNamesTest, StoredNamesCoverEveryBlockFieldInRecordOrder) {
   EXPECT_EQ(StoredFieldValue(s, DataPart::Intrinsics, 0), 0x80000000LL);
 }
 
+// A stored name, an item word's name and an edit name each lead to one place: no two fields of a
+// record share a name, every rule of a block names a field of its record, and every editable item
+// word is a word of the record, under the record's name for it.
+TEST(FieldNamesTest, EveryStoredNameLeadsToOneField) {
+  for (const DataPart part : kBlockParts) {
+    SCOPED_TRACE(DataPartName(part));
+    std::set<std::string_view> names;
+    for (const std::string_view name : StoredFieldNames(part)) EXPECT_TRUE(names.insert(name).second) << name;
+  }
+  for (const DataPart part : kTableParts) EXPECT_TRUE(StoredFieldNames(part).empty()) << DataPartName(part);
+  for (const FieldRule& rule : AllFieldRules()) {
+    if (IsTablePart(rule.Part)) continue;
+    EXPECT_GE(StoredFieldIndex(rule.Part, rule.Stored), 0) << rule.Name;
+  }
+
+  std::set<std::string_view> words;
+  int lastOffset = -1;
+  for (const ItemRecordField& word : kItemRecordFields) {
+    SCOPED_TRACE(word.Name);
+    EXPECT_TRUE(words.insert(word.Name).second);
+    EXPECT_GT(word.Offset, lastOffset);
+    lastOffset = word.Offset;
+    EXPECT_EQ(word.Text, word.Field() == ItemField::CustomName);
+  }
+  std::set<int> editable;
+  for (const ItemFieldRule& field : kEditableItemFields) {
+    SCOPED_TRACE(field.Name);
+    EXPECT_TRUE(editable.insert(field.Offset).second);
+    const auto word = std::find_if(kItemRecordFields.begin(), kItemRecordFields.end(),
+                                   [&](const ItemRecordField& w) { return w.Field() == field.Field(); });
+    EXPECT_TRUE(word != kItemRecordFields.end() && word->Name == field.Name);
+    EXPECT_EQ(FindItemFieldRule(field.Name), &field);
+    EXPECT_EQ(EditableItemField(field.Field()), &field);
+  }
+}
+
 TEST(FieldNamesTest, EachBlockRuleLeadsToItsOwnStoredField) {
   SavefileState s;
   const std::pair<const char*, const std::int32_t*> cases[] = {
