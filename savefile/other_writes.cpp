@@ -19,37 +19,22 @@ constexpr char kArrow[] = " \u2192 ";
 // as read, and the Skills table expanded.
 void ReadPartsAt(const SavefileState& layout, FileDevice& from, SavefileState& out) {
   out.FileName = layout.FileName;
-  auto block = [&](bool loaded, bool& outLoaded, auto& b) { outLoaded = loaded && ReadBlock(from, b); };
-  block(layout.ElapsedTimeLoaded, out.ElapsedTimeLoaded, out.ElapsedTime);
-  block(layout.BackgroundLoaded, out.BackgroundLoaded, out.Background);
-  block(layout.HistoryLoaded, out.HistoryLoaded, out.History);
-  block(layout.StatsLoaded, out.StatsLoaded, out.Stats);
-  block(layout.AttributesLoaded, out.AttributesLoaded, out.Attributes);
-  block(layout.IntrinsicsLoaded, out.IntrinsicsLoaded, out.Intrinsics);
-  block(layout.NonIntrinsicsLoaded, out.NonIntrinsicsLoaded, out.NonIntrinsics);
-  block(layout.CorruptionEffectsLoaded, out.CorruptionEffectsLoaded, out.CorruptionEffects);
-  block(layout.AchievementsLoaded, out.AchievementsLoaded, out.Achievements);
-  block(layout.ExplorationLoaded, out.ExplorationLoaded, out.Exploration);
-  auto table = [&](bool loaded, std::int32_t offset, std::size_t size, bool& outLoaded, std::int32_t& outOffset,
-                   std::vector<std::uint8_t>& buffer, std::vector<std::uint8_t>& asRead) {
-    outOffset = offset;
-    outLoaded = loaded && size > 0 && ReadTable(from, offset, static_cast<std::int64_t>(size), buffer);
-    if (outLoaded) {
-      asRead = buffer;
+  ForEachBlock(out,
+               [&](DataPart part, auto& block) { out.Loaded(part) = layout.Loaded(part) && ReadBlock(from, block); });
+  for (const DataPart part : kTableParts) {
+    const LoadedPart& source = layout.Part(part);
+    LoadedPart& table = out.Part(part);
+    table.Offset = source.Offset;
+    table.Loaded = source.Loaded && !source.Bytes.empty() &&
+                   ReadTable(from, source.Offset, static_cast<std::int64_t>(source.Bytes.size()), table.Bytes);
+    if (table.Loaded) {
+      table.AsRead = table.Bytes;
     } else {
-      buffer.clear();
+      table.Bytes.clear();
     }
-  };
-  table(layout.SkillsLoaded, layout.SkillsOffset, layout.SkillsTable.size(), out.SkillsLoaded, out.SkillsOffset,
-        out.SkillsTable, out.SkillsTableAsRead);
-  table(layout.WeaponSkillsLoaded, layout.WeaponSkillsOffset, layout.WeaponSkillsTable.size(), out.WeaponSkillsLoaded,
-        out.WeaponSkillsOffset, out.WeaponSkillsTable, out.WeaponSkillsTableAsRead);
-  table(layout.SpellsLoaded, layout.SpellsOffset, layout.SpellsTable.size(), out.SpellsLoaded, out.SpellsOffset,
-        out.SpellsTable, out.SpellsTableAsRead);
-  table(layout.EquipmentLoaded, layout.EquipmentOffset, layout.EquipmentTable.size(), out.EquipmentLoaded,
-        out.EquipmentOffset, out.EquipmentTable, out.EquipmentTableAsRead);
-  out.EquipmentCount = out.EquipmentLoaded ? layout.EquipmentCount : 0;
-  if (out.SkillsLoaded) ExpandSkills(out.SkillsTable);
+  }
+  out.EquipmentCount = out.EquipmentLoaded() ? layout.EquipmentCount : 0;
+  if (out.SkillsLoaded()) ExpandSkills(out.SkillsTable());
 }
 
 // Only the parts both reads hold are compared.

@@ -60,8 +60,8 @@ struct Session {
     // Edits in a block, in a table, and in an item.
     window.OnCollect = [this] {
       state.Stats.Level = 33;
-      state.WeaponSkillsTable[3 * kWeaponSkillEntrySize] = 7;
-      state.EquipmentTable[2 * 152 + 80] = 99;
+      state.WeaponSkillsTable()[3 * kWeaponSkillEntrySize] = 7;
+      state.EquipmentTable()[2 * 152 + 80] = 99;
     };
   }
   std::vector<std::string> Texts() const {
@@ -96,8 +96,8 @@ std::vector<std::uint8_t> SavedWithTheEdits(const std::vector<std::uint8_t>& ori
 
 // What the editor holds of the file: the tables' copies as read and the image of the owned bytes.
 std::vector<std::vector<std::uint8_t>> Held(const SavefileState& state) {
-  std::vector<std::vector<std::uint8_t>> held = {state.SkillsTableAsRead, state.WeaponSkillsTableAsRead,
-                                                 state.SpellsTableAsRead, state.EquipmentTableAsRead};
+  std::vector<std::vector<std::uint8_t>> held = {state.SkillsTableAsRead(), state.WeaponSkillsTableAsRead(),
+                                                 state.SpellsTableAsRead(), state.EquipmentTableAsRead()};
   for (const OwnedBytes::Region& r : state.Owned.Regions()) held.push_back(r.Bytes);
   return held;
 }
