@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "cli/json_report.h"
+#include "savefile/backup_review.h"
+#include "savefile/difference_rows.h"
 #include "savefile/differences.h"
 #include "savefile/edit_session.h"
 #include "savefile/file_device.h"
@@ -24,17 +26,7 @@ namespace {
 // Loads a savefile read-only as the editor would, the skills expanded as the editor shows them.
 bool Load(const std::string& path, SavefileState& state, std::vector<Message>& messages) {
   MessageRecorder recorder;
-  state.File = OpenReadOnly(path);
-  state.FileName = path;
-  bool loaded = false;
-  if (!state.File) {
-    recorder.Show(texts::OpenFailed(path));
-  } else if (CheckVersion(state, recorder)) {
-    NullWindowSteps window;
-    ReadAll(state, window, recorder);
-    if (state.SkillsLoaded()) ExpandSkills(state.SkillsTable());
-    loaded = true;
-  }
+  const bool loaded = LoadToCompare(OpenReadOnly(path), path, state, recorder);
   messages = std::move(recorder.Messages);
   return loaded;
 }
@@ -43,27 +35,13 @@ Json Pair(Json a, Json b) { return {{"a", std::move(a)}, {"b", std::move(b)}}; }
 
 Json ValueJson(const NamedValue& v) { return v.IsText ? Json(Latin1ToUtf8(v.Text)) : Json(v.Number); }
 
-// At most kShownRunBytes lower-case hexadecimal bytes separated by spaces, then "…" when the run
-// is longer.
-std::string HexBytes(const std::vector<std::uint8_t>& bytes, std::int64_t runLength) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xF];
-  }
-  if (runLength > static_cast<std::int64_t>(bytes.size())) text += " \u2026";
-  return text;
-}
-
 Json DifferencesJson(const Differences& d, SavefileState& a, SavefileState& b) {
   Json diff = Json::object();
   for (const DataPart part : d.Parts) diff[DataPartName(part)] = Pair(a.Loaded(part), b.Loaded(part));
   for (const ValueDifference& v : d.Values) diff[v.A.Name] = Pair(ValueJson(v.A), ValueJson(v.B));
   for (const Differences::OnlyItem& item : d.Items) {
-    diff[ItemName(item.Index)] = item.InA ? Pair(ItemJson(a.EquipmentTable(), item.Index), nullptr)
-                                          : Pair(nullptr, ItemJson(b.EquipmentTable(), item.Index));
+    diff[ItemName(item.Index)] = item.InA ? Pair(ItemJson(a.EquipmentTable, item.Index), nullptr)
+                                          : Pair(nullptr, ItemJson(b.EquipmentTable, item.Index));
   }
   if (d.SizeA != d.SizeB) diff["Size"] = Pair(d.SizeA, d.SizeB);
   for (const ByteRun& run : d.Runs) {

@@ -62,4 +62,10 @@ std::int64_t MemoryDevice::Write(const void* buffer, std::int64_t n) {
   return count;
 }
 
+std::error_code MemoryDevice::Resize(std::int64_t size) {
+  if (size < 0) return std::make_error_code(std::errc::invalid_argument);
+  bytes_.resize(static_cast<std::size_t>(size));
+  return {};
+}
+
 }  // namespace tovarin

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: the Tovarin-32 developers
 // File access for the savefile: absolute seeks that report the position reached,
 // reads and writes that report their byte counts. A device never changes the size
-// of the file it works on.
+// of the file it works on, but for Resize (a restore's one write that may).
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,9 @@ class FileDevice {
   // file's size: a file with holes there gets them allocated. The system's error when the disk is
   // full; nothing when there is room or the file system cannot tell.
   virtual std::error_code Reserve(std::int64_t /*offset*/, std::int64_t /*length*/) { return {}; }
+  // Sets the file's size: a longer file reads zeros past its old end, a shorter one loses its
+  // tail. Only a restore changes a savefile's size. The system's error when it cannot.
+  virtual std::error_code Resize(std::int64_t /*size*/) { return std::make_error_code(std::errc::not_supported); }
   // The system's error of the last Read, Write or Sync that failed or fell short; nothing when it
   // gave no reason (or the last one succeeded).
   virtual std::error_code LastError() const { return {}; }
@@ -91,6 +94,7 @@ class MemoryDevice : public FileDevice {
   std::int64_t Write(const void* buffer, std::int64_t n) override;
   bool Sync() override { return true; }
   std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  std::error_code Resize(std::int64_t size) override;
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   std::vector<std::uint8_t>& Bytes() { return bytes_; }
 

@@ -107,6 +107,17 @@ class PosixFileDevice : public FileDevice {
 
   std::error_code LastError() const override { return lastError_; }
 
+  std::error_code Resize(std::int64_t size) override {
+    if (!writable_) return std::make_error_code(std::errc::bad_file_descriptor);
+    if (size < 0) return std::make_error_code(std::errc::invalid_argument);
+    int result;
+    do {
+      result = ::ftruncate(fd_, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return {};
+    return std::error_code(errno, std::generic_category());
+  }
+
   std::optional<FileIdentity> Identity() const override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return std::nullopt;

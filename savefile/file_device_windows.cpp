@@ -123,6 +123,15 @@ class WindowsFileDevice : public FileDevice {
 
   std::error_code LastError() const override { return lastError_; }
 
+  std::error_code Resize(std::int64_t size) override {
+    if (!writable_) return std::make_error_code(std::errc::bad_file_descriptor);
+    if (size < 0) return std::make_error_code(std::errc::invalid_argument);
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = size;
+    if (::SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end)) return {};
+    return LastWindowsError();
+  }
+
   std::optional<FileIdentity> Identity() const override { return IdentityOf(handle_); }
 
   std::int64_t Size() const override {

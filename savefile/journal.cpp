@@ -18,6 +18,8 @@ namespace {
 
 // "Tovarin-32 save journal", version 1.
 constexpr std::uint8_t kMagic[8] = {'T', 'V', '3', '2', 'J', 'R', 'N', '1'};
+// "Tovarin-32 restore journal", version 1.
+constexpr std::uint8_t kRestoreMagic[8] = {'T', 'V', '3', '2', 'R', 'S', 'T', '1'};
 // A journal holds a few blocks and tables; anything far larger is not one.
 constexpr std::int64_t kLargestJournal = std::int64_t{64} << 20;
 
@@ -98,6 +100,74 @@ bool HoldsOnlyTheSavesBytes(FileDevice& file, const std::vector<SaveWrite>& writ
 
 void RemoveQuietly(FileSystem& files, const std::string& path) { (void)RemoveJournal(files, path); }
 
+// The body of a journal whose checksum holds and which begins with `magic`, after the magic.
+std::optional<std::span<const std::uint8_t>> CheckedBody(std::span<const std::uint8_t> bytes,
+                                                         const std::uint8_t (&magic)[8]) {
+  constexpr std::size_t kDigest = std::tuple_size_v<Sha256Digest>;
+  if (bytes.size() < sizeof magic + kDigest) return std::nullopt;
+  const std::span<const std::uint8_t> body = bytes.first(bytes.size() - kDigest);
+  const Sha256Digest digest = Sha256Of(body.data(), body.size());
+  if (!std::equal(digest.begin(), digest.end(), bytes.end() - static_cast<std::ptrdiff_t>(kDigest))) {
+    return std::nullopt;
+  }
+  if (!std::equal(std::begin(magic), std::end(magic), body.begin())) return std::nullopt;
+  return body.subspan(sizeof magic);
+}
+
+void PutText(std::vector<std::uint8_t>& out, const std::string& text) {
+  PutU32(out, static_cast<std::uint32_t>(text.size()));
+  PutBytes(out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void PutChecksum(std::vector<std::uint8_t>& out) {
+  const Sha256Digest digest = Sha256Of(out.data(), out.size());
+  PutBytes(out, digest);
+}
+
+std::error_code WriteJournalBytes(FileSystem& files, const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::string folder = PathText(NativePath(path).parent_path());
+  if (std::error_code error = files.MakeFolders(folder)) return error;
+  std::error_code error;
+  std::unique_ptr<NewFile> file = files.CreateNew(path, error);
+  if (!file) return error;
+  error = file->WriteAt(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  if (!error) error = file->Sync();
+  const std::error_code closed = file->Close();
+  if (!error) error = closed;
+  if (!error) error = files.SyncFolder(folder);
+  if (error) (void)files.Remove(path);
+  return error;
+}
+
+// A restore that did not finish: the file is put back whole from the backup its journal names.
+RecoveryResult RecoverRestore(FileSystem& files, FileDevice& file, const std::string& canonicalPath,
+                              const std::string& path, const RestoreJournal& journal) {
+  RecoveryResult result;
+  result.Restore = true;
+  const std::optional<FileIdentity> identity = file.Identity();
+  if (!identity || journal.CanonicalPath != canonicalPath || !identity->SameFileAs(journal.File)) {
+    RemoveQuietly(files, path);
+    result.Outcome = Recovery::EarlierFile;
+    return result;
+  }
+  if (identity->Size != journal.File.Size && identity->Size != journal.RestoredSize) {
+    result.Outcome = Recovery::OtherWrites;
+    return result;
+  }
+  std::unique_ptr<FileDevice> copy = files.OpenReadOnly(journal.Copy);
+  std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (copy)
+    error = copy->Size() == journal.File.Size ? CopyInPlace(*copy, file) : std::make_error_code(std::errc::io_error);
+  if (error) {
+    result.Outcome = Recovery::NotPutBack;
+    result.Error = error;
+    return result;
+  }
+  RemoveQuietly(files, path);
+  result.Outcome = Recovery::PutBack;
+  return result;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
@@ -121,15 +191,9 @@ std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
 }
 
 std::optional<Journal> DecodeJournal(std::span<const std::uint8_t> bytes) {
-  constexpr std::size_t kDigest = std::tuple_size_v<Sha256Digest>;
-  if (bytes.size() < sizeof kMagic + kDigest) return std::nullopt;
-  const std::span<const std::uint8_t> body = bytes.first(bytes.size() - kDigest);
-  const Sha256Digest digest = Sha256Of(body.data(), body.size());
-  if (!std::equal(digest.begin(), digest.end(), bytes.end() - static_cast<std::ptrdiff_t>(kDigest))) {
-    return std::nullopt;
-  }
-  if (!std::equal(std::begin(kMagic), std::end(kMagic), body.begin())) return std::nullopt;
-  Reader in(body.subspan(sizeof kMagic));
+  const std::optional<std::span<const std::uint8_t>> body = CheckedBody(bytes, kMagic);
+  if (!body) return std::nullopt;
+  Reader in(*body);
   Journal journal;
   std::uint32_t pathLength = 0, count = 0;
   std::uint64_t size = 0;
@@ -155,6 +219,39 @@ std::optional<Journal> DecodeJournal(std::span<const std::uint8_t> bytes) {
   return journal;
 }
 
+std::vector<std::uint8_t> EncodeRestoreJournal(const RestoreJournal& journal) {
+  std::vector<std::uint8_t> out(std::begin(kRestoreMagic), std::end(kRestoreMagic));
+  PutText(out, journal.CanonicalPath);
+  PutU64(out, journal.File.Device);
+  PutU64(out, journal.File.Inode);
+  PutU64(out, static_cast<std::uint64_t>(journal.File.Size));
+  PutText(out, journal.Copy);
+  PutU64(out, static_cast<std::uint64_t>(journal.RestoredSize));
+  PutChecksum(out);
+  return out;
+}
+
+std::optional<RestoreJournal> DecodeRestoreJournal(std::span<const std::uint8_t> bytes) {
+  const std::optional<std::span<const std::uint8_t>> body = CheckedBody(bytes, kRestoreMagic);
+  if (!body) return std::nullopt;
+  Reader in(*body);
+  RestoreJournal journal;
+  std::uint32_t pathLength = 0, copyLength = 0;
+  std::uint64_t size = 0, restored = 0;
+  std::vector<std::uint8_t> path, copy;
+  if (!in.U32(pathLength) || !in.Bytes(pathLength, path) || !in.U64(journal.File.Device) ||
+      !in.U64(journal.File.Inode) || !in.U64(size) || !in.U32(copyLength) || !in.Bytes(copyLength, copy) ||
+      !in.U64(restored) || !in.AtEnd()) {
+    return std::nullopt;
+  }
+  journal.CanonicalPath.assign(path.begin(), path.end());
+  journal.Copy.assign(copy.begin(), copy.end());
+  journal.File.Size = static_cast<std::int64_t>(size);
+  journal.RestoredSize = static_cast<std::int64_t>(restored);
+  if (journal.File.Size < 0 || journal.RestoredSize < 0) return std::nullopt;
+  return journal;
+}
+
 std::string JournalFolder() {
   const std::string data = DataFolder();
   if (data.empty()) return {};
@@ -167,19 +264,11 @@ std::string JournalPath(const std::string& folder, const std::string& canonicalP
 }
 
 std::error_code WriteJournal(FileSystem& files, const std::string& path, const Journal& journal) {
-  const std::string folder = PathText(NativePath(path).parent_path());
-  if (std::error_code error = files.MakeFolders(folder)) return error;
-  const std::vector<std::uint8_t> bytes = EncodeJournal(journal);
-  std::error_code error;
-  std::unique_ptr<NewFile> file = files.CreateNew(path, error);
-  if (!file) return error;
-  error = file->WriteAt(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  if (!error) error = file->Sync();
-  const std::error_code closed = file->Close();
-  if (!error) error = closed;
-  if (!error) error = files.SyncFolder(folder);
-  if (error) (void)files.Remove(path);
-  return error;
+  return WriteJournalBytes(files, path, EncodeJournal(journal));
+}
+
+std::error_code WriteRestoreJournal(FileSystem& files, const std::string& path, const RestoreJournal& journal) {
+  return WriteJournalBytes(files, path, EncodeRestoreJournal(journal));
 }
 
 std::error_code RemoveJournal(FileSystem& files, const std::string& path) {
@@ -196,6 +285,32 @@ std::error_code PutBack(FileDevice& file, const std::vector<SaveWrite>& writes) 
   return {};
 }
 
+std::error_code CopyInPlace(FileDevice& source, FileDevice& file) {
+  const std::int64_t size = source.Size();
+  const std::int64_t before = file.Size();
+  if (size < 0 || before < 0) return std::make_error_code(std::errc::io_error);
+  if (size > before) {
+    if (std::error_code error = file.Resize(size)) return error;
+  }
+  std::vector<std::uint8_t> wanted(static_cast<std::size_t>(std::min(size, kCopyPiece)));
+  std::vector<std::uint8_t> held(wanted.size());
+  for (std::int64_t at = 0; at < size; at += kCopyPiece) {
+    const std::int64_t length = std::min(kCopyPiece, size - at);
+    if (source.ReadAt(at, wanted.data(), length) != length) return ErrorOf(source);
+    // A piece the file already holds is not written again.
+    if (file.ReadAt(at, held.data(), length) == length &&
+        std::equal(wanted.begin(), wanted.begin() + length, held.begin())) {
+      continue;
+    }
+    if (file.WriteAt(at, wanted.data(), length) != length) return ErrorOf(file);
+  }
+  if (size < before) {
+    if (std::error_code error = file.Resize(size)) return error;
+  }
+  if (!file.Sync()) return ErrorOf(file);
+  return {};
+}
+
 RecoveryResult RecoverUnfinishedSave(FileSystem& files, FileDevice& file, const std::string& canonicalPath,
                                      const std::string& folder) {
   RecoveryResult result;
@@ -203,6 +318,9 @@ RecoveryResult RecoverUnfinishedSave(FileSystem& files, FileDevice& file, const 
   const std::string path = JournalPath(folder, canonicalPath);
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(files, path, kLargestJournal, bytes)) return result;
+  if (const std::optional<RestoreJournal> restore = DecodeRestoreJournal(bytes)) {
+    return RecoverRestore(files, file, canonicalPath, path, *restore);
+  }
   std::optional<Journal> journal = DecodeJournal(bytes);
   if (!journal) {
     RemoveQuietly(files, path);
@@ -236,8 +354,11 @@ bool HasUnfinishedSave(FileSystem& files, FileDevice& file, const std::string& c
   if (folder.empty() || canonicalPath.empty()) return false;
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(files, JournalPath(folder, canonicalPath), kLargestJournal, bytes)) return false;
-  const std::optional<Journal> journal = DecodeJournal(bytes);
   const std::optional<FileIdentity> identity = file.Identity();
+  if (const std::optional<RestoreJournal> restore = DecodeRestoreJournal(bytes)) {
+    return identity && restore->CanonicalPath == canonicalPath && identity->SameFileAs(restore->File);
+  }
+  const std::optional<Journal> journal = DecodeJournal(bytes);
   return journal && identity && journal->CanonicalPath == canonicalPath && identity->SameFileAs(journal->File);
 }
 

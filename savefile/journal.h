@@ -32,10 +32,21 @@ struct Journal {
   std::vector<SaveWrite> Writes;  // in the order the save makes them
 };
 
+// The journal of a restore: it names the backup made of the savefile right before the restore
+// wrote into it, which holds every byte to put back, and the size the restore gives the file.
+struct RestoreJournal {
+  std::string CanonicalPath;  // the savefile's
+  FileIdentity File;          // its device, inode and size before the restore
+  std::string Copy;           // the backup of the file as it was before the restore
+  std::int64_t RestoredSize = 0;
+};
+
 // The journal as its file holds it, the checksum last; and back. Nothing when the bytes are not
 // a whole journal (cut short, or the checksum does not hold).
 std::vector<std::uint8_t> EncodeJournal(const Journal& journal);
 std::optional<Journal> DecodeJournal(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> EncodeRestoreJournal(const RestoreJournal& journal);
+std::optional<RestoreJournal> DecodeRestoreJournal(std::span<const std::uint8_t> bytes);
 
 // <data folder>/journals; empty when there is no data folder.
 std::string JournalFolder();
@@ -46,16 +57,24 @@ std::string JournalPath(const std::string& folder, const std::string& canonicalP
 // folder first when it is missing). The system's error when any step failed; a journal file
 // begun is removed again.
 std::error_code WriteJournal(FileSystem& files, const std::string& path, const Journal& journal);
+std::error_code WriteRestoreJournal(FileSystem& files, const std::string& path, const RestoreJournal& journal);
 // Removes the journal and syncs its folder: from then on the save counts as done.
 std::error_code RemoveJournal(FileSystem& files, const std::string& path);
 
 // Writes every range's bytes before the save back, last write first, and syncs.
 std::error_code PutBack(FileDevice& file, const std::vector<SaveWrite>& writes);
 
+// Makes `file` hold exactly the bytes `source` holds, in place: a file that grows gets its new
+// size first, then every piece (at most kCopyPiece bytes) that differs is written, a file that
+// shrinks loses its tail last, and the file is synced. The system's error of the step that failed.
+inline constexpr std::int64_t kCopyPiece = std::int64_t{1} << 20;
+std::error_code CopyInPlace(FileDevice& source, FileDevice& file);
+
 // What was found for a savefile opened for editing.
 enum class Recovery {
   NoJournal,
-  PutBack,      // a save did not finish: the file is as it was before it (Writes says where)
+  PutBack,      // a save or restore did not finish: the file is as it was before it (Writes says
+                // where a save wrote)
   TornJournal,  // the journal itself was cut short: the save had not touched the file; removed
   EarlierFile,  // the journal names another file that was at this path; removed
   OtherWrites,  // another program wrote the file since; nothing changed, the journal kept
@@ -66,10 +85,12 @@ struct RecoveryResult {
   Recovery Outcome = Recovery::NoJournal;
   std::error_code Error;
   std::vector<SaveWrite> Writes;  // when put back: the writes undone
+  bool Restore = false;           // the journal was a restore's
 };
 
 // Looks for the journal of the held `file` (opened for writing, at `canonicalPath`) in `folder`
-// and acts on it as above.
+// and acts on it as above. A restore's journal puts the whole file back from the backup it names
+// (other programs' writes are found only where they changed the file's size).
 RecoveryResult RecoverUnfinishedSave(FileSystem& files, FileDevice& file, const std::string& canonicalPath,
                                      const std::string& folder);
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <new>
 
+#include "savefile/backup_review.h"
 #include "savefile/backups.h"
 #include "savefile/blocks.h"
 #include "savefile/edit_session.h"
@@ -233,7 +234,9 @@ void Lifecycle::RecoverUnfinishedSave() {
       tovarin::RecoverUnfinishedSave(files_, *state_.File, files_.CanonicalPath(state_.FileName), JournalFolder());
   lastRecovery_ = found.Outcome;
   switch (found.Outcome) {
-    case Recovery::PutBack: messages_.Show(texts::SaveRecovered(state_.FileName)); break;
+    case Recovery::PutBack:
+      messages_.Show(found.Restore ? texts::RestoreRecovered(state_.FileName) : texts::SaveRecovered(state_.FileName));
+      break;
     case Recovery::OtherWrites: messages_.Show(texts::RecoveryRefused(state_.FileName)); break;
     case Recovery::NotPutBack: messages_.Show(texts::RecoveryFailed(state_.FileName, found.Error.message())); break;
     case Recovery::EarlierFile: earlierFileDropped_ = true; break;
@@ -407,6 +410,82 @@ bool Lifecycle::SaveCopyAs() {
   window_.SetBusyCursor(false);
   if (problem) messages_.Show(*problem);
   return !problem;
+}
+
+bool Lifecycle::RestoreBackup(const std::string& backupPath, const std::string& backupTime, bool unsavedEdits) {
+  if (!state_.IsOpen()) return false;
+  const std::string when = BackupLocalTime(backupTime);
+  const std::string name = PathText(NativePath(state_.FileName).filename());
+  if (messages_.Show(texts::ConfirmRestore(name, when, unsavedEdits)) != ButtonYes) return false;
+  FileDevice& file = *state_.File;
+  if (!file.IsFileAt(state_.FileName)) {
+    messages_.Show(
+        texts::RestoreFailed(state_.FileName, texts::kFileReplacedBeforeRestore, texts::FileAfterFailure::AsBefore));
+    return false;
+  }
+  // Read from this handle alone: the backup made of the file now may rotate the chosen one away.
+  const std::unique_ptr<FileDevice> backup = files_.OpenReadOnly(backupPath);
+  if (!backup) {
+    messages_.Show(texts::RestoreFailed(state_.FileName, "I couldn't open the backup " + backupPath,
+                                        texts::FileAfterFailure::AsBefore));
+    return false;
+  }
+  window_.SetBusyCursor(true);
+  window_.SetStatusText(2, "Restoring backup...");
+  texts::FileAfterFailure after = texts::FileAfterFailure::AsBefore;
+  const std::string reason = WriteRestore(*backup, after);
+  window_.SetStatusText(2, "");
+  window_.SetBusyCursor(false);
+  if (!reason.empty()) {
+    messages_.Show(texts::RestoreFailed(state_.FileName, reason, after));
+    // A file that could not be put back is shown as it now is.
+    if (after != texts::FileAfterFailure::AsBefore) Reload();
+    return false;
+  }
+  const int page = window_.ActivePage();
+  LoadFile();
+  window_.SetActivePage(page);
+  window_.SetStatusText(2, "Restored the backup of " + when + ".");
+  return true;
+}
+
+std::string Lifecycle::WriteRestore(FileDevice& backup, texts::FileAfterFailure& after) {
+  FileDevice& file = *state_.File;
+  const BackupResult before =
+      MakeBackup(file, state_.FileName, BackupFolder(), clock_ ? clock_() : std::chrono::system_clock::now(), files_);
+  if (!before.Made) return "I couldn't make a backup copy of the file as it is now: " + before.Reason;
+  // The journal names that backup: a restore cut short is put back from it at the next open.
+  std::string journal;
+  if (const std::optional<FileIdentity> identity = file.Identity()) {
+    const std::string folder = JournalFolder();
+    const std::string canonicalPath = files_.CanonicalPath(state_.FileName);
+    std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);  // no data folder
+    if (!folder.empty()) {
+      journal = JournalPath(folder, canonicalPath);
+      error =
+          WriteRestoreJournal(files_, journal, RestoreJournal{canonicalPath, *identity, before.Path, backup.Size()});
+    }
+    if (error) return "the journal could not be written: " + error.message();
+  }
+  std::error_code error = CopyInPlace(backup, file);
+  // Once the journal is gone the restore is done; a journal that cannot be removed would put it back.
+  if (!error && !journal.empty()) {
+    error = RemoveJournal(files_, journal);
+    if (!error) journal.clear();
+  }
+  // A file replaced or removed at any point: the bytes went into the file held, which no path
+  // leads to any more. It is put back all the same, and the restore is not done.
+  const bool replaced = !error && !file.IsFileAt(state_.FileName);
+  if (!error && !replaced) return {};
+  const std::string reason = replaced ? texts::kFileReplacedDuringRestore : error.message();
+  // Put back from the backup just made, as the next open would.
+  const std::unique_ptr<FileDevice> copy = files_.OpenReadOnly(before.Path);
+  if (copy && !CopyInPlace(*copy, file)) {
+    if (!journal.empty()) (void)RemoveJournal(files_, journal);
+    return reason;
+  }
+  after = journal.empty() ? texts::FileAfterFailure::NotPutBack : texts::FileAfterFailure::PutBackAtNextOpen;
+  return reason;
 }
 
 void Lifecycle::Reload() {

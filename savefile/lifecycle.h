@@ -129,6 +129,15 @@ class Lifecycle {
   // False when no copy was made.
   bool SaveCopyAs();
   void Reload();  // keeps the active page
+  // Puts the savefile back as the backup at `backupPath` (made at `backupTime`, a listing's UTC
+  // time) holds it. Asks first (with `unsavedEdits`, saying they are discarded). Opens the backup
+  // and reads it from that handle, refuses a file the path no longer leads to, backs the file up
+  // as it is now and writes a restore journal naming that backup, then writes the backup's bytes
+  // into the held file in place, giving it the backup's size, and syncs. Any failure puts the file
+  // back from the backup just made (or leaves that to the next open) and shows why. After a
+  // restore the file is loaded again and status panel 2 says which backup was restored. True
+  // when the file was restored.
+  bool RestoreBackup(const std::string& backupPath, const std::string& backupTime, bool unsavedEdits);
   // What the last save did: whether it wrote the file and, when not, why.
   struct SaveReport {
     SaveResult Result = SaveResult::Declined;
@@ -159,6 +168,9 @@ class Lifecycle {
   // Opens the file for the session; a file in the backups folder is refused with its warning, and
   // is never opened.
   bool OpenForEditing(const std::string& path);
+  // The restore's writes after the question; the reason it failed (empty when it did not) and
+  // what became of the file.
+  std::string WriteRestore(FileDevice& backup, texts::FileAfterFailure& after);
   bool backupDue_ = false;
   bool makeBackups_ = true;
   bool earlierFileDropped_ = false;

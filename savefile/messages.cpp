@@ -218,6 +218,32 @@ Message JournalFailed(const std::string& path, const std::string& reason, bool c
       "I couldn't write the journal for " + path + ": " + reason + kCrLf + kCrLf + "Save it without one?", closing);
 }
 
+Message ConfirmRestore(const std::string& name, const std::string& when, bool unsavedEdits) {
+  std::string text =
+      "Put " + name + " back as it was on " + when + "?" + kCrLf + kCrLf + "The file as it is now is backed up first.";
+  if (unsavedEdits) text += std::string(kCrLf) + kCrLf + "Your unsaved changes are discarded.";
+  Message m = Make(MessageKind::Confirmation, std::move(text), ButtonYes | ButtonNo);
+  m.Default = ButtonNo;
+  return m;
+}
+
+Message RestoreFailed(const std::string& path, const std::string& reason, FileAfterFailure after) {
+  const char* what = "The file is as it was before the restore.";
+  if (after == FileAfterFailure::PutBackAtNextOpen) {
+    what = "The file could not be put back; Tovarin-32 will put it back when it next opens the file.";
+  } else if (after == FileAfterFailure::NotPutBack) {
+    what = "The file could not be put back.";
+  }
+  return Make(MessageKind::Error, JoinLines({"I couldn't restore the file " + path, "", reason, "", what}), ButtonOK);
+}
+
+Message RestoreRecovered(const std::string& path) {
+  return Make(MessageKind::Information,
+              JoinLines({"The last restore of a backup into " + path + " did not finish.", "",
+                         "Tovarin-32 has put the file back as it was before that restore."}),
+              ButtonOK);
+}
+
 Message SaveRecovered(const std::string& path) {
   return Make(MessageKind::Information,
               JoinLines({"The last save of " + path + " did not finish.", "",

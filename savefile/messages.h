@@ -106,6 +106,13 @@ Message JournalFailed(const std::string& path, const std::string& reason, bool c
 Message SaveRecovered(const std::string& path);
 Message RecoveryRefused(const std::string& path);
 Message RecoveryFailed(const std::string& path, const std::string& reason);
+// Confirmation, "Confirm", Yes|No, Enter and Escape both No: whether to put the file `name` back
+// as the backup of `when` holds it; with unsaved edits the text says they are discarded.
+Message ConfirmRestore(const std::string& name, const std::string& when, bool unsavedEdits);
+// Error, OK: "I couldn't restore the file FILE", the reason, and what became of the file.
+Message RestoreFailed(const std::string& path, const std::string& reason, FileAfterFailure after);
+// Information, OK: at open, a restore that did not finish was put back.
+Message RestoreRecovered(const std::string& path);
 // Warning, OK: what a program that only reads says of a file whose last save did not finish.
 Message UnfinishedSaveNotPutBack();
 
@@ -116,6 +123,10 @@ inline constexpr char kFileCutShort[] =
     "The file is shorter than when it was loaded: another program has cut it short.";
 inline constexpr char kWrittenSinceUnfinishedSave[] =
     "The last save of this file did not finish, and another program has written the file since.";
+inline constexpr char kFileReplacedBeforeRestore[] =
+    "The file was replaced or removed by another program since it was opened.";
+inline constexpr char kFileReplacedDuringRestore[] =
+    "The file was replaced or removed by another program while the backup was being restored.";
 inline constexpr char kEarlierFileSaveDropped[] = "An unfinished save of an earlier file at this path was dropped.";
 inline constexpr char kUnfinishedSaveNotPutBack[] =
     "The last save of this file did not finish; open it in the editor or with tovarin-edit to put it back.";

@@ -35,6 +35,10 @@ class FaultyDevice : public FileDevice {
     if (std::error_code error = faults_.Next("savefile reservation")) return error;
     return inner_->Reserve(offset, length);
   }
+  std::error_code Resize(std::int64_t size) override {
+    if (std::error_code error = faults_.Next("savefile size")) return error;
+    return inner_->Resize(size);
+  }
   std::error_code LastError() const override { return error_ ? error_ : inner_->LastError(); }
 
  private:

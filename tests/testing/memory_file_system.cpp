@@ -99,6 +99,11 @@ class MemorySavefile : public FileDevice {
     return true;
   }
   std::int64_t Size() const override { return static_cast<std::int64_t>(node_->Data.size()); }
+  std::error_code Resize(std::int64_t size) override {
+    if (!writable_) return Error(std::errc::bad_file_descriptor);
+    node_->Data.resize(static_cast<std::size_t>(size));
+    return {};
+  }
   std::optional<FileIdentity> Identity() const override { return FileIdentity{1, node_->Id, Size(), node_->Links}; }
   bool IsFileAt(const std::string& path) const override { return node_->Links > 0 && find_(path) == node_; }
 
