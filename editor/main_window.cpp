@@ -18,10 +18,12 @@
 #include <QMetaObject>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
+#include "editor/backups_dialog.h"
 #include "editor/changes_dialog.h"
 #include "editor/client_scroll_area.h"
 #include "editor/field_bindings.h"
@@ -32,7 +34,9 @@
 #include "editor/spinedit.h"
 #include "editor/status_bar.h"
 #include "editor/widgets.h"
+#include "savefile/backup_review.h"
 #include "savefile/pending_changes.h"
+#include "savefile/wide_text.h"
 #include "ui/core_text.h"
 #include "ui/font.h"
 #include "ui/message_box.h"
@@ -45,6 +49,8 @@ using tovarin::DataPart;
 namespace {
 
 constexpr int kClientWidth = 609;
+// How long status panel 2 says where a save's backup went, or which backup was restored.
+constexpr int kNoteMilliseconds = 5000;
 constexpr int kClientHeight = 434;
 
 struct SheetSpec {
@@ -149,6 +155,8 @@ void TFormMain::BuildWindow() {
                                   &TFormMain::MenuItemSaveCopyClick);
   menuItemReload_ =
       AddMenuItem(file, "MenuItemReload", QStringLiteral("&Reload"), QKeySequence(), &TFormMain::MenuItemReloadClick);
+  menuItemBackups_ = AddMenuItem(file, "MenuItemBackups", QStringLiteral("&Backups..."), QKeySequence(),
+                                 &TFormMain::MenuItemBackupsClick);
   file->addSeparator();
   AddMenuItem(file, "MenuItemExit", QStringLiteral("&Exit"), QKeySequence(Qt::ALT | Qt::Key_F4),
               &TFormMain::MenuItemExitClick);
@@ -266,6 +274,56 @@ void TFormMain::MenuItemCloseClick() {
 void TFormMain::MenuItemSaveClick() {
   if (!state_.IsOpen()) return;
   KeepingThePlace([this] { lifecycle_.SaveFile(); });
+  ShowBackupMade();
+}
+
+void TFormMain::ShowBackupMade() {
+  const std::string& backup = lifecycle_.LastBackup();
+  if (backup.empty()) return;
+  const QString path = tovarin::ui::FromCoreText(backup);
+  const QString name = tovarin::ui::FromCoreText(tovarin::PathText(tovarin::NativePath(backup).filename()));
+  statusBar_->ShowNote(QStringLiteral("Backup made: ") + name, path, kNoteMilliseconds);
+}
+
+tovarin::FileSystem& TFormMain::Files() const {
+  return services_.Files ? *services_.Files : tovarin::SystemFileSystem();
+}
+
+// The backups of the open savefile; Restore puts one back, after the question, and the window
+// shows the file as restored.
+void TFormMain::MenuItemBackupsClick() {
+  if (!state_.IsOpen()) return;
+  QWidget* focused = focusWidget();
+  const QPointer<QWidget> control = focused && pageControl_->isAncestorOf(focused) ? focused : nullptr;
+  fields_->LeaveActiveField();
+  const std::string root = tovarin::BackupFolder();
+  TFormBackups::Services services;
+  services.Compare = [this](const tovarin::BackupEntry& backup) {
+    return tovarin::CompareWithBackup(*state_.File, state_.FileName, backup.Path, Files());
+  };
+  bool restored = false;
+  services.Restore = [this, &restored](const tovarin::BackupEntry& backup) {
+    keepSelections_ = true;
+    restored = lifecycle_.RestoreBackup(backup.Path, backup.Time, HasUnsavedEdits());
+    keepSelections_ = false;
+    return restored;
+  };
+  const QString name = tovarin::ui::FromCoreText(tovarin::PathText(tovarin::NativePath(state_.FileName).filename()));
+  TFormBackups dialog(this, name, tovarin::ReviewBackups(*state_.File, state_.FileName, root, Files()),
+                      std::move(services));
+  RunDialog(dialog);
+  // What the restore said stays in sight a while; the range of the field given the keyboard back
+  // shows after it.
+  if (restored) statusBar_->ShowNote(StatusText(2), QString(), kNoteMilliseconds, true);
+  GiveFocusBack(control);
+}
+
+bool TFormMain::HasUnsavedEdits() {
+  fields_->LeaveActiveField();
+  const std::vector<tovarin::PendingChange> changes = tovarin::PendingChanges(model_, history_.EditedValues());
+  return std::any_of(changes.begin(), changes.end(), [](const tovarin::PendingChange& change) {
+    return change.Reason == tovarin::PendingChange::Why::Edited;
+  });
 }
 
 // The copy takes the edits as Save does, the field being edited included; the place is kept.
@@ -493,6 +551,7 @@ void TFormMain::EnableSaveReload(bool enabled) {
   menuItemSave_->setEnabled(enabled);
   menuItemSaveCopy_->setEnabled(enabled);
   menuItemReload_->setEnabled(enabled);
+  menuItemBackups_->setEnabled(enabled);
 }
 
 bool TFormMain::SaveEnabled() const { return menuItemSave_->isEnabled(); }

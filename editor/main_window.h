@@ -73,6 +73,7 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   void MenuItemSaveClick();
   void MenuItemSaveCopyClick();
   void MenuItemReloadClick();
+  void MenuItemBackupsClick();
   void MenuItemExitClick();
   void MenuItemUndoClick();
   void MenuItemRedoClick();
@@ -125,6 +126,12 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   // gives the control the focus.
   void GoTo(const tovarin::ValueRef& value);
   void UpdateEditActions();
+  // Whether the player changed a value a save now would write (the field being edited counts as
+  // left).
+  bool HasUnsavedEdits();
+  // After a save that made a backup, status panel 2 says where it went for a while.
+  void ShowBackupMade();
+  tovarin::FileSystem& Files() const;
   // The key is a shortcut of Undo or Redo.
   bool IsUndoKey(const QKeyEvent& key) const;
   // Runs Save or Reload, then gives the focus back to the control of the pages that had it.
@@ -146,6 +153,7 @@ class TFormMain : public QMainWindow, public tovarin::WindowSteps {
   QAction* menuItemSave_ = nullptr;
   QAction* menuItemSaveCopy_ = nullptr;
   QAction* menuItemReload_ = nullptr;
+  QAction* menuItemBackups_ = nullptr;
   QAction* menuItemUndo_ = nullptr;
   QAction* menuItemRedo_ = nullptr;
   QAction* menuItemChanges_ = nullptr;

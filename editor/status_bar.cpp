@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -32,11 +33,38 @@ StatusBar::StatusBar(QWidget* parent, const QString& programPanelText) : QWidget
     panels_[static_cast<std::size_t>(i)] = panel;
   }
   panels_[0]->setText(programPanelText);
+  noteTimer_ = new QTimer(this);
+  noteTimer_->setSingleShot(true);
+  connect(noteTimer_, &QTimer::timeout, this, [this] {
+    panels_[2]->setText(beforeNote_);
+    EndNote();
+  });
   LayOut();
+}
+
+void StatusBar::ShowNote(const QString& text, const QString& toolTip, int milliseconds, bool kept) {
+  if (!noteTimer_->isActive()) beforeNote_ = panels_[2]->text();
+  noteKept_ = kept;
+  panels_[2]->setText(text);
+  panels_[2]->setToolTip(toolTip);
+  noteTimer_->start(milliseconds);
+}
+
+void StatusBar::EndNote() {
+  noteTimer_->stop();
+  panels_[2]->setToolTip(QString());
+  beforeNote_.clear();
 }
 
 void StatusBar::SetText(int panel, const QString& text) {
   if (panel < 0 || panel >= kPanelCount) return;
+  if (panel == 2 && noteTimer_->isActive()) {
+    if (noteKept_) {
+      beforeNote_ = text;
+      return;
+    }
+    EndNote();
+  }
   panels_[static_cast<std::size_t>(panel)]->setText(text);
   if (panel == 1) LayOut();
 }

@@ -10,6 +10,7 @@
 #include <array>
 
 class QLabel;
+class QTimer;
 
 class StatusBar : public QWidget {
   Q_OBJECT
@@ -21,7 +22,11 @@ class StatusBar : public QWidget {
 
   explicit StatusBar(QWidget* parent, const QString& programPanelText);
 
+  // A text set on a panel replaces a note shown there.
   void SetText(int panel, const QString& text);
+  // Shows `text` on panel 2 for `milliseconds`, with `toolTip`; then the text it replaced comes back.
+  // A text set on panel 2 meanwhile replaces the note, or with `kept` waits until the note ends.
+  void ShowNote(const QString& text, const QString& toolTip, int milliseconds, bool kept = false);
   QString Text(int panel) const;
   QLabel* Panel(int panel) const;
 
@@ -31,5 +36,9 @@ class StatusBar : public QWidget {
 
  private:
   void LayOut();
+  void EndNote();
   std::array<QLabel*, kPanelCount> panels_{};
+  QTimer* noteTimer_ = nullptr;
+  QString beforeNote_;
+  bool noteKept_ = false;
 };

@@ -10,7 +10,7 @@
 namespace tovarin {
 namespace {
 
-std::string ValueText(const NamedValue& value) {
+std::string ShownValue(const NamedValue& value) {
   return value.IsText ? Latin1ToUtf8(value.Text) : std::to_string(value.Number);
 }
 
@@ -41,7 +41,7 @@ std::vector<DifferenceRow> DifferenceRows(const Differences& d, SavefileState& a
   auto loaded = [](bool is) { return std::string(is ? "loaded" : "not loaded"); };
   for (const DataPart part : d.Parts)
     rows.push_back({DataPartName(part), loaded(a.Loaded(part)), loaded(b.Loaded(part))});
-  for (const ValueDifference& v : d.Values) rows.push_back({v.A.Name, ValueText(v.A), ValueText(v.B)});
+  for (const ValueDifference& v : d.Values) rows.push_back({v.A.Name, ShownValue(v.A), ShownValue(v.B)});
   for (const Differences::OnlyItem& item : d.Items) {
     const std::string none = "(none)";
     rows.push_back({ItemName(item.Index), item.InA ? ItemText(a.EquipmentTable, item.Index) : none,

@@ -20,6 +20,7 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
+#include "editor/backups_dialog.h"
 #include "editor/changes_dialog.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
@@ -339,6 +340,43 @@ TEST_F(ScreenReaders, BoxesAndDialogsAreReadOut) {
   QTest::keyClick(list, Qt::Key_Down);
   QTest::keyClick(list, Qt::Key_Down);
   EXPECT_TRUE(reader.HeardOf(QAccessible::Focus, "Background.Race, in the file Human, after saving Dwarf"))
+      << reader.Transcript().toStdString();
+
+  // The backups dialog: its lists named, a backup read as its whole row, its differences too.
+  BackupReview backup;
+  backup.Entry = {"/backups/hero.svg-1f0a93c4/000001-20261212T144205317Z.bak", 1, "2026-12-12T14:42:05.317Z", 200000,
+                  false};
+  backup.Counted = true;
+  backup.Differing = 1;
+  TFormBackups::Services services;
+  services.Compare = [](const BackupEntry&) {
+    BackupComparison comparison;
+    comparison.Compared = true;
+    comparison.Rows = {{"Stats.Level", "20", "40"}};
+    return comparison;
+  };
+  TFormBackups backups(&window, QStringLiteral("hero.svg"), {backup}, services);
+  backups.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&backups));
+  expectNamed(&backups, "Backups of hero.svg");
+  auto* backupList = backups.findChild<QTreeWidget*>("ListBackups");
+  auto* differences = backups.findChild<QTreeWidget*>("ListBackupChanges");
+  ASSERT_TRUE(backupList && differences);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(backupList)->text(QAccessible::Name), "Backups");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(differences)->text(QAccessible::Name), "Differences from now");
+  for (const char* button : {"ButtonRestore", "ButtonClose"}) {
+    EXPECT_FALSE(
+        QAccessible::queryAccessibleInterface(backups.findChild<QWidget*>(button))->text(QAccessible::Name).isEmpty())
+        << button;
+  }
+  backupList->setFocus();
+  QTest::keyClick(backupList, Qt::Key_Down);
+  const QString when = QString::fromStdString(BackupLocalTime(backup.Entry.Time));
+  EXPECT_TRUE(reader.HeardOf(QAccessible::Focus, when + QStringLiteral(", 200000 bytes, 1 value differs")))
+      << reader.Transcript().toStdString();
+  differences->setFocus();
+  QTest::keyClick(differences, Qt::Key_Down);
+  EXPECT_TRUE(reader.HeardOf(QAccessible::Focus, "Stats.Level, in the backup 20, now 40"))
       << reader.Transcript().toStdString();
 }
 

@@ -9,11 +9,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/credits_dialog.h"
 #include "editor/application.h"
+#include "editor/backups_dialog.h"
 #include "editor/changes_dialog.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
@@ -133,6 +135,26 @@ TEST_P(Colours, MenusBoxesAndDialogs) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&changes));
     ExpectReadable(&changes, rows.empty() ? QStringLiteral("No changes") : QStringLiteral("Changes"));
   }
+
+  BackupReview backup;
+  backup.Entry = {"/backups/hero.svg-1f0a93c4/000001-20261212T144205317Z.bak", 1, "2026-12-12T14:42:05.317Z", 200000,
+                  false};
+  backup.Counted = true;
+  backup.Differing = 1;
+  TFormBackups::Services services;
+  services.Compare = [](const BackupEntry&) {
+    BackupComparison comparison;
+    comparison.Compared = true;
+    comparison.Rows = {{"Stats.Level", "20", "40"}};
+    return comparison;
+  };
+  TFormBackups backups(&window, QStringLiteral("hero.svg"), {backup}, services);
+  backups.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&backups));
+  auto* list = backups.findChild<QTreeWidget*>(QStringLiteral("ListBackups"));
+  ASSERT_TRUE(list);
+  list->topLevelItem(0)->setSelected(true);  // the differences shown, Restore enabled
+  ExpectReadable(&backups, QStringLiteral("Backups"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Colours,
