@@ -64,6 +64,32 @@ TEST(FileDevice, SeeksReadsAndWritesInPlace) {
   EXPECT_EQ(file.Read(), expected);
 }
 
+// Resize, a restore's one change of size, on the held file, a read-only one and one in memory.
+TEST(FileDevice, ResizeGrowsWithZerosAndCutsTheTail) {
+  const auto original = Counting(1000);
+  for (const std::int64_t size : {std::int64_t{1000}, std::int64_t{1500}, std::int64_t{10}, std::int64_t{0}}) {
+    auto expected = original;
+    expected.resize(static_cast<std::size_t>(size), 0);
+    TempFile file(original);
+    auto device = OpenExclusiveReadWrite(file.Path());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->Resize(size)) << size;
+    EXPECT_EQ(device->Size(), size);
+    EXPECT_TRUE(device->Sync());
+    device.reset();
+    EXPECT_EQ(file.Read(), expected) << size;
+    MemoryDevice memory(original);
+    EXPECT_FALSE(memory.Resize(size));
+    EXPECT_EQ(memory.Bytes(), expected) << size;
+  }
+  TempFile file(original);
+  auto reader = OpenReadOnly(file.Path());
+  ASSERT_NE(reader, nullptr);
+  EXPECT_TRUE(reader->Resize(10)) << "a file opened for reading keeps its size";
+  reader.reset();
+  EXPECT_EQ(file.Read(), original);
+}
+
 TEST(FileDevice, HoldsTheFileExclusively) {
   TempFile file(Counting(100));
   auto first = OpenExclusiveReadWrite(file.Path());
