@@ -41,7 +41,7 @@ bool Enabled(const EditorHarness& h, const char* name) {
 std::string CommandState(const EditorHarness& h) {
   std::string s;
   for (const char* item : {"MenuItemOpen", "MenuItemClose", "MenuItemSave", "MenuItemSaveCopy", "MenuItemReload",
-                           "MenuItemExit", "MenuItemAbout", "MenuItemCredits"}) {
+                           "MenuItemBackups", "MenuItemExit", "MenuItemAbout", "MenuItemCredits"}) {
     s += std::string(item + 8) + (Enabled(h, item) ? "+ " : "- ");
   }
   for (const char* button : {"SpeedButtonOpen", "SpeedButtonClose", "SpeedButtonSave", "SpeedButtonReload"}) {
@@ -71,9 +71,9 @@ QRegion VisibleRegion(const QWidget* widget) {
 }
 
 const char kNoFileState[] =
-    "Open+ Close- Save- SaveCopy- Reload- Exit+ About+ Credits+ Openv+ Closeh- Savev- Reloadv- nopages";
+    "Open+ Close- Save- SaveCopy- Reload- Backups- Exit+ About+ Credits+ Openv+ Closeh- Savev- Reloadv- nopages";
 const char kLoadedState[] =
-    "Open- Close+ Save+ SaveCopy+ Reload+ Exit+ About+ Credits+ Openh- Closev+ Savev+ Reloadv+ pages";
+    "Open- Close+ Save+ SaveCopy+ Reload+ Backups+ Exit+ About+ Credits+ Openh- Closev+ Savev+ Reloadv+ pages";
 
 TEST(MainWindow, LayoutAndCaptions) {
   EditorHarness h;
@@ -125,6 +125,7 @@ TEST(MainWindow, LayoutAndCaptions) {
       {"MenuItemSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"MenuItemSaveCopy", "Save Copy &As...", QKeySequence()},
       {"MenuItemReload", "&Reload", QKeySequence()},
+      {"MenuItemBackups", "&Backups...", QKeySequence()},
       {"MenuItemExit", "&Exit", QKeySequence(Qt::ALT | Qt::Key_F4)},
       {"MenuItemUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
       {"MenuItemRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
@@ -148,7 +149,7 @@ TEST(MainWindow, LayoutAndCaptions) {
   for (QAction* item : w.menuBar()->actions().first()->menu()->actions())
     fileItems << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
   EXPECT_EQ(fileItems, QStringList({"MenuItemOpen", "MenuItemClose", "MenuItemSave", "MenuItemSaveCopy",
-                                    "MenuItemReload", "-", "MenuItemExit"}));
+                                    "MenuItemReload", "MenuItemBackups", "-", "MenuItemExit"}));
 
   const char* const sheets[] = {
       "TabSheetAttributesAndStats", "TabSheetBackgroundAndTime", "TabSheetCorruptionEffects",
