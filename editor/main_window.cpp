@@ -273,8 +273,12 @@ void TFormMain::MenuItemCloseClick() {
 // focus back to the control that had it.
 void TFormMain::MenuItemSaveClick() {
   if (!state_.IsOpen()) return;
-  KeepingThePlace([this] { lifecycle_.SaveFile(); });
-  ShowBackupMade();
+  // The note of the backup comes before the focus goes back: the range of the field it goes back
+  // to replaces it.
+  KeepingThePlace([this] {
+    lifecycle_.SaveFile();
+    ShowBackupMade();
+  });
 }
 
 void TFormMain::ShowBackupMade() {

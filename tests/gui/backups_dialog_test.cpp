@@ -83,6 +83,7 @@ TEST(BackupsDialog, SavedReloadedAndSavedThreeTimesTheSecondNewestIsRestoredByte
   std::vector<std::vector<std::uint8_t>> states = {file.Read()};
   for (const char* typed : {"20", "30", "40"}) {
     h.TypeInto(level, QString::fromLatin1(typed));
+    h.Leave();  // in a field, its range would replace the note at once
     h.Save();
     states.push_back(file.Read());
     const std::vector<BackupEntry> made = ListBackups(BackupFolder(), file.Path());
@@ -152,6 +153,7 @@ TEST(BackupsDialog, WithUnsavedEditsTheQuestionSaysSoAndNoKeepsEverything) {
   EditorHarness h({QString::fromStdString(file.Path())});
   auto* level = h.Find<SpinEdit>("SpinEditLevel");
   h.TypeInto(level, "20");
+  h.Leave();
   h.Save();
   const std::vector<std::uint8_t> saved = file.Read();
   // The note of the backup gives way to the range of the next field the player enters.
