@@ -40,8 +40,8 @@ Json DifferencesJson(const Differences& d, SavefileState& a, SavefileState& b) {
   for (const DataPart part : d.Parts) diff[DataPartName(part)] = Pair(a.Loaded(part), b.Loaded(part));
   for (const ValueDifference& v : d.Values) diff[v.A.Name] = Pair(ValueJson(v.A), ValueJson(v.B));
   for (const Differences::OnlyItem& item : d.Items) {
-    diff[ItemName(item.Index)] = item.InA ? Pair(ItemJson(a.EquipmentTable, item.Index), nullptr)
-                                          : Pair(nullptr, ItemJson(b.EquipmentTable, item.Index));
+    diff[ItemName(item.Index)] = item.InA ? Pair(ItemJson(a.EquipmentTable(), item.Index), nullptr)
+                                          : Pair(nullptr, ItemJson(b.EquipmentTable(), item.Index));
   }
   if (d.SizeA != d.SizeB) diff["Size"] = Pair(d.SizeA, d.SizeB);
   for (const ByteRun& run : d.Runs) {

@@ -44,8 +44,8 @@ std::vector<DifferenceRow> DifferenceRows(const Differences& d, SavefileState& a
   for (const ValueDifference& v : d.Values) rows.push_back({v.A.Name, ShownValue(v.A), ShownValue(v.B)});
   for (const Differences::OnlyItem& item : d.Items) {
     const std::string none = "(none)";
-    rows.push_back({ItemName(item.Index), item.InA ? ItemText(a.EquipmentTable, item.Index) : none,
-                    item.InA ? none : ItemText(b.EquipmentTable, item.Index)});
+    rows.push_back({ItemName(item.Index), item.InA ? ItemText(a.EquipmentTable(), item.Index) : none,
+                    item.InA ? none : ItemText(b.EquipmentTable(), item.Index)});
   }
   if (d.SizeA != d.SizeB) rows.push_back({"Size", std::to_string(d.SizeA), std::to_string(d.SizeB)});
   for (const ByteRun& run : d.Runs) {
