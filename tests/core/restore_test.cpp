@@ -311,7 +311,7 @@ TEST(Restore, TheChosenBackupIsReadFromItsHandleWhenTheRotationRemovesIt) {
   }
   const std::vector<BackupEntry> backups = Backups(memory);
   ASSERT_EQ(backups.size(), static_cast<std::size_t>(kNewestBackupsKept + 1));
-  const BackupEntry oldestKept = backups[backups.size() - 2];
+  const BackupEntry& oldestKept = backups[backups.size() - 2];
   const std::vector<std::uint8_t> held = *memory.Bytes(oldestKept.Path);
   ASSERT_TRUE(s.lifecycle.RestoreBackup(oldestKept.Path, oldestKept.Time, false));
   EXPECT_EQ(*memory.Bytes(kPath), held);
