@@ -247,23 +247,27 @@ void Lifecycle::RecoverUnfinishedSave() {
 
 void Lifecycle::SaveFile() { (void)Save(false); }
 
-SaveResult Lifecycle::Save(bool closing) {
-  if (!state_.IsOpen()) return SaveResult::Failed;
-  lastBackup_.clear();
-  lastSave_ = {};
+void Lifecycle::WithEditsCollected(const std::string& status, const std::function<void()>& work) {
   window_.SetBusyCursor(true);
-  window_.SetStatusText(2, "Saving changes...");
+  window_.SetStatusText(2, status);
   const int page = window_.ActivePage();
   window_.HidePages();
   window_.CollectAll();
   if (model_) model_->Collect();
-  lastSave_.Result = WriteSave(closing);
+  work();
   if (model_) model_->Display();
   window_.DisplayAll();
   window_.SetActivePage(page);
   window_.ShowPages();
   window_.SetStatusText(2, "");
   window_.SetBusyCursor(false);
+}
+
+SaveResult Lifecycle::Save(bool closing) {
+  if (!state_.IsOpen()) return SaveResult::Failed;
+  lastBackup_.clear();
+  lastSave_ = {};
+  WithEditsCollected("Saving changes...", [&] { lastSave_.Result = WriteSave(closing); });
   // The data stays in memory, so the user can save again once the cause is mended.
   if (lastSave_.Result == SaveResult::Failed) {
     messages_.Show(texts::SaveFailed(state_.FileName, lastSave_.Reason, failedAfter_));
@@ -394,20 +398,9 @@ bool Lifecycle::SaveCopyAs() {
   if (!state_.IsOpen()) return false;
   const std::optional<std::string> target = window_.ChooseCopyName(SuggestedCopyName(state_.FileName));
   if (!target) return false;
-  window_.SetBusyCursor(true);
-  window_.SetStatusText(2, "Saving a copy...");
-  const int page = window_.ActivePage();
   // The edits as a save collects them, the field being edited included.
-  window_.HidePages();
-  window_.CollectAll();
-  if (model_) model_->Collect();
-  const std::optional<Message> problem = SaveCopy(state_, *target, files_);
-  if (model_) model_->Display();
-  window_.DisplayAll();
-  window_.SetActivePage(page);
-  window_.ShowPages();
-  window_.SetStatusText(2, "");
-  window_.SetBusyCursor(false);
+  std::optional<Message> problem;
+  WithEditsCollected("Saving a copy...", [&] { problem = SaveCopy(state_, *target, files_); });
   if (problem) messages_.Show(*problem);
   return !problem;
 }

@@ -157,6 +157,10 @@ class Lifecycle {
 
  private:
   SaveResult Save(bool closing);
+  // Collects the edits from the pages and the edit model (the focused field's included), runs
+  // `work` with status panel 2 saying `status` and the pages hidden, then shows the edits again
+  // on the page that was active.
+  void WithEditsCollected(const std::string& status, const std::function<void()>& work);
   SaveResult WriteSave(bool closing);
   SaveResult Fail(std::string reason, texts::FileAfterFailure after = texts::FileAfterFailure::AsBefore);
   // The check for other programs' writes and the backup; false when the player declined to write.

@@ -343,19 +343,8 @@ TEST_F(ScreenReaders, BoxesAndDialogsAreReadOut) {
       << reader.Transcript().toStdString();
 
   // The backups dialog: its lists named, a backup read as its whole row, its differences too.
-  BackupReview backup;
-  backup.Entry = {"/backups/hero.svg-1f0a93c4/000001-20261212T144205317Z.bak", 1, "2026-12-12T14:42:05.317Z", 200000,
-                  false};
-  backup.Counted = true;
-  backup.Differing = 1;
-  TFormBackups::Services services;
-  services.Compare = [](const BackupEntry&) {
-    BackupComparison comparison;
-    comparison.Compared = true;
-    comparison.Rows = {{"Stats.Level", "20", "40"}};
-    return comparison;
-  };
-  TFormBackups backups(&window, QStringLiteral("hero.svg"), {backup}, services);
+  const std::unique_ptr<TFormBackups> dialog = test::OneBackupDialog(&window);
+  TFormBackups& backups = *dialog;
   backups.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&backups));
   expectNamed(&backups, "Backups of hero.svg");
@@ -371,7 +360,7 @@ TEST_F(ScreenReaders, BoxesAndDialogsAreReadOut) {
   }
   backupList->setFocus();
   QTest::keyClick(backupList, Qt::Key_Down);
-  const QString when = QString::fromStdString(BackupLocalTime(backup.Entry.Time));
+  const QString when = QString::fromStdString(BackupLocalTime("2026-12-12T14:42:05.317Z"));
   EXPECT_TRUE(reader.HeardOf(QAccessible::Focus, when + QStringLiteral(", 200000 bytes, 1 value differs")))
       << reader.Transcript().toStdString();
   differences->setFocus();

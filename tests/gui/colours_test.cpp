@@ -136,19 +136,8 @@ TEST_P(Colours, MenusBoxesAndDialogs) {
     ExpectReadable(&changes, rows.empty() ? QStringLiteral("No changes") : QStringLiteral("Changes"));
   }
 
-  BackupReview backup;
-  backup.Entry = {"/backups/hero.svg-1f0a93c4/000001-20261212T144205317Z.bak", 1, "2026-12-12T14:42:05.317Z", 200000,
-                  false};
-  backup.Counted = true;
-  backup.Differing = 1;
-  TFormBackups::Services services;
-  services.Compare = [](const BackupEntry&) {
-    BackupComparison comparison;
-    comparison.Compared = true;
-    comparison.Rows = {{"Stats.Level", "20", "40"}};
-    return comparison;
-  };
-  TFormBackups backups(&window, QStringLiteral("hero.svg"), {backup}, services);
+  const std::unique_ptr<TFormBackups> dialog = test::OneBackupDialog(&window);
+  TFormBackups& backups = *dialog;
   backups.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&backups));
   auto* list = backups.findChild<QTreeWidget*>(QStringLiteral("ListBackups"));

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "editor/backups_dialog.h"
 #include "editor/main_window.h"
 #include "editor/page_control.h"
 #include "editor/spinedit.h"
@@ -202,6 +203,23 @@ void ExpectRangeTexts(const EditorHarness& editor, std::initializer_list<RangeTe
     editor.Leave();
     EXPECT_EQ(editor.Window().StatusText(2), "") << field.Field;
   }
+}
+
+std::unique_ptr<TFormBackups> OneBackupDialog(QWidget* parent) {
+  BackupReview backup;
+  backup.Entry = {"/backups/hero.svg-1f0a93c4/000001-20261212T144205317Z.bak", 1, "2026-12-12T14:42:05.317Z", 200000,
+                  false};
+  backup.Counted = true;
+  backup.Differing = 1;
+  TFormBackups::Services services;
+  services.Compare = [](const BackupEntry&) {
+    BackupComparison comparison;
+    comparison.Compared = true;
+    comparison.Rows = {{"Stats.Level", "20", "40"}};
+    return comparison;
+  };
+  return std::make_unique<TFormBackups>(parent, QStringLiteral("hero.svg"), std::vector<BackupReview>{backup},
+                                        services);
 }
 
 }  // namespace tovarin::test

@@ -26,6 +26,7 @@ class QComboBox;
 class QDialog;
 class QWidget;
 class SpinEdit;
+class TFormBackups;
 class TFormMain;
 
 namespace tovarin::test {
@@ -95,5 +96,10 @@ struct RangeText {
 // Enters each field in turn: status panel 2 shows its range text, and is empty again once the
 // field is left.
 void ExpectRangeTexts(const EditorHarness& editor, std::initializer_list<RangeText> fields);
+
+// A backups dialog listing one backup of "hero.svg" (200000 bytes, made 2026-12-12 14:42:05.317
+// UTC) in which Stats.Level differs (20 in the backup, 40 now), with no file behind it: for the
+// checks every window of the program gets (colours, accessible names).
+std::unique_ptr<TFormBackups> OneBackupDialog(QWidget* parent);
 
 }  // namespace tovarin::test
