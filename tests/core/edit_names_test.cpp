@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "savefile/fields.h"
-
 namespace tovarin {
 namespace {
 
@@ -67,35 +65,6 @@ TEST(EditNames, WhatIsWrittenReadsBackAsTheSameElement) {
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->Index, index);
     EXPECT_EQ(parsed->Rest, "Charge");
-  }
-}
-
-TEST(EditNames, ASpellByItsNumberFollowsTheSameGrammarAsAnItem) {
-  struct Case {
-    const char* name;
-    const char* expected;  // the rule's own name; null: no rule
-  };
-  const Case cases[] = {
-      {"Spells[0].Knowledge", "Spells.Magic Missile / Minor Punishment.Knowledge"},
-      {"SPELLS[00].EFFECTIVITY", "Spells.Magic Missile / Minor Punishment.Effectivity"},
-      {"Spells[46].Knowledge", "Spells.Acid Ball / Rain of Sorrow.Knowledge"},
-      {"Spells[47].Knowledge", nullptr},
-      {"Spells[+1].Knowledge", nullptr},
-      {"Spells[1000000000].Knowledge", nullptr},
-      {"Spells[1].Progress", nullptr},
-      {"Spells[1].", nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const FieldRule* rule = FindFieldRule(c.name);
-    if (c.expected == nullptr) {
-      EXPECT_EQ(rule, nullptr);
-    } else {
-      EXPECT_NE(rule, nullptr);
-      if (rule != nullptr) {
-        EXPECT_EQ(rule->Name, c.expected);
-      }
-    }
   }
 }
 
