@@ -22,6 +22,7 @@
 #include "savefile/le.h"
 #include "savefile/lifecycle.h"
 #include "tests/testing/faulty_file_system.h"
+#include "tests/testing/lifecycle_session.h"
 #include "tests/testing/memory_file_system.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -36,33 +37,14 @@ namespace typical = test::typical;
 constexpr char kPath[] = "/saves/hero.svg";
 constexpr std::int64_t kLevel = 14816;
 
-// Window steps whose CollectAll stores the player's edits.
-class EditingWindow : public NullWindowSteps {
- public:
-  void CollectAll() override {
-    if (OnCollect) OnCollect();
-  }
-  std::function<void()> OnCollect;
-};
-
-// Answers Yes to the save question of Close and with the escape answer (No) to every other box.
-class Answers : public MessageSink {
- public:
-  Button Show(const Message& message) override {
-    Messages.push_back(message);
-    if (message.Kind == MessageKind::Confirmation) return ButtonYes;
-    return EscapeButton(message.Buttons);
-  }
-  std::vector<Message> Messages;
-};
-
 // One program's session on the file: its state, window and lifecycle; dropped whole when the
 // program is killed.
 struct Session {
   explicit Session(FileSystem& files) : lifecycle(state, window, messages, nullptr, files) {}
   SavefileState state;
-  EditingWindow window;
-  Answers messages;
+  test::EditingWindow window;
+  // Yes to the save question of Close, the escape answer (No) to every other box.
+  test::ConfirmingAnswers messages;
   Lifecycle lifecycle;
 };
 

@@ -19,6 +19,7 @@
 #include "savefile/le.h"
 #include "savefile/lifecycle.h"
 #include "tests/testing/faulty_file_system.h"
+#include "tests/testing/lifecycle_session.h"
 #include "tests/testing/memory_file_system.h"
 #include "tests/testing/typical_savefile.h"
 
@@ -31,33 +32,13 @@ using test::MemoryFileSystem;
 constexpr char kPath[] = "/saves/hero.svg";
 constexpr std::int64_t kLevel = 14816;
 
-class EditingWindow : public NullWindowSteps {
- public:
-  void CollectAll() override {
-    if (OnCollect) OnCollect();
-  }
-  std::function<void()> OnCollect;
-};
-
-// Answers every question with `Answer` (the save's and the restore's), records every box.
-class Answers : public MessageSink {
- public:
-  Button Show(const Message& message) override {
-    Messages.push_back(message);
-    if (message.Kind == MessageKind::Confirmation) return Answer;
-    return EscapeButton(message.Buttons);
-  }
-  std::vector<Message> Messages;
-  Button Answer = ButtonYes;
-};
-
 struct Session {
   explicit Session(FileSystem& files) : lifecycle(state, window, messages, nullptr, files) {
     lifecycle.FormCreate({kPath});
   }
   SavefileState state;
-  EditingWindow window;
-  Answers messages;
+  test::EditingWindow window;
+  test::ConfirmingAnswers messages;
   Lifecycle lifecycle;
   // Sets the level and saves.
   void SaveLevel(std::int32_t level) {

@@ -15,6 +15,7 @@
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
 #include "tests/testing/home_folders.h"
+#include "tests/testing/lifecycle_session.h"
 #include "tests/testing/other_program.h"
 #include "tests/testing/temp_file.h"
 #include "tests/testing/typical_savefile.h"
@@ -29,15 +30,6 @@ namespace typical = test::typical;
 
 constexpr std::int64_t kLevel = 14816;
 constexpr std::int64_t kHp = 14736;
-
-// Window steps whose CollectAll stores the player's edits.
-class EditingWindow : public NullWindowSteps {
- public:
-  void CollectAll() override {
-    if (OnCollect) OnCollect();
-  }
-  std::function<void()> OnCollect;
-};
 
 // Answers each message with the next answer given, or with its escape answer when none is left.
 class ScriptedAnswers : public MessageSink {
@@ -61,7 +53,7 @@ class ScriptedAnswers : public MessageSink {
 struct Session {
   explicit Session(const std::string& path) { lifecycle.FormCreate({path}); }
   SavefileState state;
-  EditingWindow window;
+  test::EditingWindow window;
   ScriptedAnswers messages;
   Lifecycle lifecycle{state, window, messages};
 };

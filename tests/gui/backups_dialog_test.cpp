@@ -33,33 +33,9 @@ namespace {
 
 constexpr std::int64_t kLevel = 14816;
 
-QStringList Rows(const QDialog& dialog, const char* list) {
-  QStringList rows;
-  if (const auto* tree = dialog.findChild<QTreeWidget*>(QString::fromLatin1(list))) {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = tree->topLevelItem(i);
-      rows << row->text(0) + QStringLiteral(" | ") + row->text(1) + QStringLiteral(" | ") + row->text(2);
-    }
-  }
-  return rows;
-}
-
 // Opens File ▸ Backups... and runs `handle` on the dialog, shown.
 void OpenBackups(const EditorHarness& h, const std::function<void(QDialog&)>& handle) {
-  bool ran = false;
-  h.HandleDialogs([&](QDialog& dialog) {
-    ran = true;
-    dialog.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    handle(dialog);
-    dialog.hide();
-  });
-  h.Find<QAction>("MenuItemBackups")->trigger();
-  QCoreApplication::processEvents();
-  h.HandleDialogs({});
-  EXPECT_TRUE(ran) << "Backups... opened no dialog";
-  h.Window().activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&h.Window()));
+  h.RunDialog([&h] { h.Find<QAction>("MenuItemBackups")->trigger(); }, handle, "Backups...");
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -109,7 +85,7 @@ TEST(BackupsDialog, SavedReloadedAndSavedThreeTimesTheSecondNewestIsRestoredByte
     ASSERT_TRUE(restore);
     EXPECT_FALSE(restore->isEnabled()) << "no row chosen";
     // The rows: as the inspector lists them, newest first, each counted against the file now.
-    const QStringList rows = Rows(dialog, "ListBackups");
+    const QStringList rows = ListRows(dialog, "ListBackups");
     ASSERT_EQ(rows.size(), 3);
     for (int k = 0; k < 3; ++k) {
       const auto& entry = listed[static_cast<std::size_t>(k)];
@@ -128,10 +104,10 @@ TEST(BackupsDialog, SavedReloadedAndSavedThreeTimesTheSecondNewestIsRestoredByte
     QStringList names;
     for (const auto& [name, value] : diff.Document.items()) names << QString::fromStdString(name);
     QStringList shown;
-    for (const QString& row : Rows(dialog, "ListBackupChanges")) shown << row.section(QStringLiteral(" | "), 0, 0);
+    for (const QString& row : ListRows(dialog, "ListBackupChanges")) shown << row.section(QStringLiteral(" | "), 0, 0);
     EXPECT_EQ(shown, names);
     EXPECT_TRUE(names.contains(QStringLiteral("Stats.Level"))) << names.join(u',').toStdString();
-    EXPECT_TRUE(Rows(dialog, "ListBackupChanges").contains(QStringLiteral("Stats.Level | 20 | 40")));
+    EXPECT_TRUE(ListRows(dialog, "ListBackupChanges").contains(QStringLiteral("Stats.Level | 20 | 40")));
     QTest::mouseClick(restore, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the dialog closes after the restore";
   });

@@ -37,37 +37,15 @@ std::vector<std::uint8_t> Normalised() {
   return b.Put(stats).Put(exploration).Put(intrinsics).Build();
 }
 
-QStringList Rows(const QDialog& dialog) {
-  QStringList rows;
-  if (const auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ListChanges"))) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = list->topLevelItem(i);
-      rows << row->text(0) + QStringLiteral(" | ") + row->text(1) + QStringLiteral(" | ") + row->text(2);
-    }
-  }
-  return rows;
-}
-
 // Opens the Changes dialog with Ctrl+D and runs `handle` on it, shown. Its keys go to its focus
 // widget: inside the key that opened it the offscreen platform does not make it the active window.
 void OpenChanges(const EditorHarness& h, const std::function<void(QDialog&)>& handle) {
-  bool ran = false;
-  h.HandleDialogs([&](QDialog& dialog) {
-    ran = true;
-    dialog.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    handle(dialog);
-    dialog.hide();
-  });
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.Window(), Qt::Key_D,
-                  Qt::ControlModifier);
-  QCoreApplication::processEvents();
-  h.HandleDialogs({});
-  EXPECT_TRUE(ran) << "Ctrl+D opened no dialog";
-  // The keyboard comes back to the window, as when the dialog's own event loop ends.
-  h.Window().activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&h.Window()));
-  QCoreApplication::processEvents();
+  h.RunDialog(
+      [&h] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.Window(), Qt::Key_D,
+                        Qt::ControlModifier);
+      },
+      handle, "Ctrl+D");
 }
 
 std::string Focused() {
@@ -101,7 +79,7 @@ TEST(ChangesDialog, ValuesAPlainSaveChangesAreMarked) {
   TempFile file(Normalised());
   EditorHarness h({QString::fromStdString(file.Path())});
   QStringList rows;
-  OpenChanges(h, [&rows](QDialog& dialog) { rows = Rows(dialog); });
+  OpenChanges(h, [&rows](QDialog& dialog) { rows = ListRows(dialog, "ListChanges"); });
   const QStringList expected = {
       "Stats.Level | 60 | 50 (brought into range)",
       "Intrinsics.IntrinsicFlags | 2147483665 | 17 (not shown by the editor)",
@@ -113,10 +91,10 @@ TEST(ChangesDialog, ValuesAPlainSaveChangesAreMarked) {
   // Once the player sets Level, its row is their edit; after a save nothing is left to list.
   h.TypeInto(h.Find<SpinEdit>("SpinEditLevel"), "12");
   h.Leave();
-  OpenChanges(h, [&rows](QDialog& dialog) { rows = Rows(dialog); });
+  OpenChanges(h, [&rows](QDialog& dialog) { rows = ListRows(dialog, "ListChanges"); });
   EXPECT_TRUE(rows.contains("Stats.Level | 60 | 12")) << rows.join(u'\n').toStdString();
   h.Save();
-  OpenChanges(h, [&rows](QDialog& dialog) { rows = Rows(dialog); });
+  OpenChanges(h, [&rows](QDialog& dialog) { rows = ListRows(dialog, "ListChanges"); });
   EXPECT_TRUE(rows.isEmpty()) << rows.join(u'\n').toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "editor/backups_dialog.h"
 #include "editor/main_window.h"
@@ -89,6 +90,25 @@ QStringList EditorHarness::SaveCopySuggestions() const { return impl_->copySugge
 
 void EditorHarness::HandleDialogs(std::function<void(QDialog&)> handle) const {
   impl_->handleDialog = std::move(handle);
+}
+
+void EditorHarness::RunDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& handle,
+                              const char* what) const {
+  bool ran = false;
+  HandleDialogs([&](QDialog& dialog) {
+    ran = true;
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    handle(dialog);
+    dialog.hide();
+  });
+  open();
+  QCoreApplication::processEvents();
+  HandleDialogs({});
+  EXPECT_TRUE(ran) << what << " opened no dialog";
+  Window().activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  QCoreApplication::processEvents();
 }
 
 QObject* EditorHarness::Root() const { return impl_->window.get(); }
@@ -180,6 +200,17 @@ void EditorHarness::Save() const { Trigger(Window(), "MenuItemSave"); }
 void EditorHarness::Reload() const { Trigger(Window(), "MenuItemReload"); }
 
 void EditorHarness::Close() const { Trigger(Window(), "MenuItemClose"); }
+
+QStringList ListRows(const QDialog& dialog, const char* list) {
+  QStringList rows;
+  if (const auto* tree = dialog.findChild<QTreeWidget*>(QString::fromLatin1(list))) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = tree->topLevelItem(i);
+      rows << row->text(0) + QStringLiteral(" | ") + row->text(1) + QStringLiteral(" | ") + row->text(2);
+    }
+  }
+  return rows;
+}
 
 bool DropText(QWidget* under, const QString& text) {
   QWidget* target = under;

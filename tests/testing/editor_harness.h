@@ -55,6 +55,11 @@ class EditorHarness {
   // Runs `handle` on every modal dialog after it is recorded, in place of its event loop: it can
   // read the dialog, show it and press its keys (null: the dialog only is recorded).
   void HandleDialogs(std::function<void(QDialog&)> handle) const;
+  // Runs `open` (a menu item triggered, a key pressed) and `handle` on the modal dialog it opens,
+  // shown; then the keyboard comes back to the window, as when the dialog's own event loop ends.
+  // A test failure names `what` when it opened no dialog.
+  void RunDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& handle,
+                 const char* what) const;
 
   // findChild by object name; adds a test failure when there is none.
   template <class T> T* Find(const QString& objectName) const {
@@ -87,6 +92,10 @@ class EditorHarness {
 // Drops `text` from another program on `under`, as Qt delivers a drop: to the widget if it
 // accepts drops, else to its nearest parent that does. False when nothing took it.
 bool DropText(QWidget* under, const QString& text);
+
+// The rows of the three-column list named `list` in `dialog`, each as "A | B | C"; none when the
+// dialog has no such list (the Changes dialog with nothing to list shows only a line of text).
+QStringList ListRows(const QDialog& dialog, const char* list);
 
 // A numeric field and the range text that status panel 2 shows while it has the focus.
 struct RangeText {
