@@ -185,8 +185,7 @@ std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
     PutBytes(out, w.Before);
     PutBytes(out, w.After);
   }
-  const Sha256Digest digest = Sha256Of(out.data(), out.size());
-  PutBytes(out, digest);
+  PutChecksum(out);
   return out;
 }
 

@@ -116,14 +116,25 @@ Message BackupNotOpened(const std::string& path) {
               ButtonOK);
 }
 
-Message SaveFailed(const std::string& path, const std::string& reason, FileAfterFailure after) {
-  const char* what = "The file is as it was before this save.";
-  if (after == FileAfterFailure::PutBackAtNextOpen) {
-    what = "The file could not be put back; Tovarin-32 will put it back when it next opens the file.";
-  } else if (after == FileAfterFailure::NotPutBack) {
-    what = "The file could not be put back.";
+namespace {
+
+// What became of the file after a failed save or restore: as it was `before` ("before this
+// save"), or what is left to put it back.
+std::string StateAfterFailure(FileAfterFailure after, const char* before) {
+  switch (after) {
+    case FileAfterFailure::PutBackAtNextOpen:
+      return "The file could not be put back; Tovarin-32 will put it back when it next opens the file.";
+    case FileAfterFailure::NotPutBack: return "The file could not be put back.";
+    case FileAfterFailure::AsBefore: break;
   }
-  std::string text = JoinLines({"I couldn't save the file " + path, "", reason, "", what});
+  return std::string("The file is as it was ") + before + ".";
+}
+
+}  // namespace
+
+Message SaveFailed(const std::string& path, const std::string& reason, FileAfterFailure after) {
+  std::string text =
+      JoinLines({"I couldn't save the file " + path, "", reason, "", StateAfterFailure(after, "before this save")});
   if (reason == kFileReplacedDuringSave) {
     text += std::string(kCrLf) + kCrLf + "Use File \u25b8 Save Copy As... to keep your changes.";
   }
@@ -228,13 +239,10 @@ Message ConfirmRestore(const std::string& name, const std::string& when, bool un
 }
 
 Message RestoreFailed(const std::string& path, const std::string& reason, FileAfterFailure after) {
-  const char* what = "The file is as it was before the restore.";
-  if (after == FileAfterFailure::PutBackAtNextOpen) {
-    what = "The file could not be put back; Tovarin-32 will put it back when it next opens the file.";
-  } else if (after == FileAfterFailure::NotPutBack) {
-    what = "The file could not be put back.";
-  }
-  return Make(MessageKind::Error, JoinLines({"I couldn't restore the file " + path, "", reason, "", what}), ButtonOK);
+  return Make(MessageKind::Error,
+              JoinLines({"I couldn't restore the file " + path, "", reason, "",
+                         StateAfterFailure(after, "before the restore")}),
+              ButtonOK);
 }
 
 Message RestoreRecovered(const std::string& path) {
