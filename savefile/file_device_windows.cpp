@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "savefile/device_name.h"
 #include "savefile/file_device.h"
 #include "savefile/system_error_windows.h"
 #include "savefile/wide_text.h"
@@ -144,7 +145,7 @@ class WindowsFileDevice : public FileDevice {
   // A file whose last name is gone is at no path.
   bool IsFileAt(const std::string& path) const override {
     const std::optional<std::u16string> wide = Utf16Of(path);
-    if (path.empty() || !wide) return false;
+    if (path.empty() || !wide || IsWindowsDeviceName(path)) return false;
     const HANDLE named = ::CreateFileW(reinterpret_cast<const wchar_t*>(wide->c_str()), FILE_READ_ATTRIBUTES,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -163,11 +164,12 @@ class WindowsFileDevice : public FileDevice {
 };
 
 // Opens an existing file (links followed, never created) and refuses anything that is not a file
-// on a disk: a folder, a device such as NUL or CON, a pipe. A file marked read-only is refused for
-// writing even where the open itself succeeded (as it does for an administrator on some systems).
+// on a disk: a folder, a device such as NUL or CON (by its name, before anything is opened), a
+// pipe. A file marked read-only is refused for writing even where the open itself succeeded (as it
+// does for an administrator on some systems).
 HANDLE OpenRegular(const std::string& path, DWORD access, DWORD share) {
   const std::optional<std::u16string> wide = Utf16Of(path);
-  if (path.empty() || !wide) return INVALID_HANDLE_VALUE;
+  if (path.empty() || !wide || IsWindowsDeviceName(path)) return INVALID_HANDLE_VALUE;
   const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(wide->c_str()), access, share, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return handle;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "savefile/device_name.h"
 #include "savefile/file_system.h"
 #include "savefile/system_error_windows.h"
 #include "savefile/wide_text.h"
@@ -117,6 +118,7 @@ class WindowsFileSystem : public FileSystem {
     fs::path absolute = fs::absolute(given, error);
     if (error) absolute = given;
     absolute = absolute.lexically_normal();
+    if (IsWindowsDeviceName(path)) return PathText(absolute);  // a device is never opened
     fs::path existing = absolute;
     fs::path rest;
     for (;;) {
@@ -138,15 +140,17 @@ class WindowsFileSystem : public FileSystem {
     return PathText(absolute);
   }
 
+  // A device's name is taken by the device.
   bool NameTaken(const std::string& path) override {
     const std::optional<std::wstring> wide = Wide(path);
+    if (IsWindowsDeviceName(path)) return true;
     return wide && !path.empty() && ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
   // The volume's serial number and the file's index on it, as a held file names itself.
   std::optional<FileIdentity> IdentityAt(const std::string& path) override {
     const std::optional<std::wstring> wide = Wide(path);
-    if (!wide || path.empty()) return std::nullopt;
+    if (!wide || path.empty() || IsWindowsDeviceName(path)) return std::nullopt;
     const HANDLE handle = OpenForAttributes(*wide);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -220,11 +224,16 @@ class WindowsFileSystem : public FileSystem {
     return entries;
   }
 
-  // CREATE_NEW fails on any name that is taken, a link's included, and never follows it.
+  // CREATE_NEW fails on any name that is taken, a link's included, and never follows it. A device
+  // would take the bytes and keep none: its name is refused.
   std::unique_ptr<NewFile> CreateNew(const std::string& path, std::error_code& error) override {
     const std::optional<std::wstring> wide = Wide(path);
     if (path.empty() || !wide) {
       error = NoSuchName();
+      return nullptr;
+    }
+    if (IsWindowsDeviceName(path)) {
+      error = std::make_error_code(std::errc::file_exists);
       return nullptr;
     }
     const HANDLE handle =

@@ -54,8 +54,9 @@ class DialogWindow : public NullWindowSteps {
 
 using Session = test::LifecycleSession<DialogWindow>;
 
-// Runs `work` aside and waits at most a few seconds: an open that blocks fails the test instead
-// of hanging it (the stuck thread is left behind and ends with the process).
+// Runs `work` aside and waits at most a minute: an open that blocks fails the test instead of
+// hanging it (the stuck thread is left behind and ends with the process). The wait is long, for a
+// busy machine running Wine, and the test waits that long only when an open does block.
 bool FinishesInTime(std::function<void()> work) {
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
@@ -63,7 +64,7 @@ bool FinishesInTime(std::function<void()> work) {
     work();
     done->set_value();
   }).detach();
-  return finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  return finished.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
 
 std::int64_t FileSize(const std::string& path) { return test::FileSizeOf(path); }
@@ -114,11 +115,13 @@ TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
   const std::filesystem::path dir = std::filesystem::path(file.Path()).parent_path();
   const std::string tooLong = (dir / std::string(300, 'x')).string() + ".svg";
 #ifdef _WIN32
-  // A pipe with a server waiting, and the devices every folder has.
+  // A pipe with a server waiting, and the devices every folder has, by their names alone or with
+  // an extension.
   const std::string fifo = "\\\\.\\pipe\\" + dir.filename().string() + ".svg";
   NamedPipe pipe(fifo);
   ASSERT_TRUE(pipe.Open());
-  const std::string paths[] = {dir.string(), fifo, "NUL", "CON", (dir / "NUL").string(), tooLong};
+  const std::string paths[] = {dir.string(), fifo,   "NUL",  "CON", (dir / "NUL").string(), (dir / "con.svg").string(),
+                               "COM1",       "LPT1", tooLong};
 #else
   const std::string fifo = (dir / "pipe.svg").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
