@@ -11,14 +11,14 @@
 #include <unistd.h>
 #endif
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
+#include <memory>
 #include <utility>
 
 #include "savefile/wide_text.h"
+#include "tests/testing/in_time.h"
 #include "tests/testing/other_program.h"
 #include "tests/testing/temp_file.h"
 
@@ -134,23 +134,22 @@ TEST(FileDevice, RefusesWhatIsNotAWritableRegularFileWithoutBlocking) {
   std::vector<std::string> paths = {dir.string(), fifo, (dir / "missing.svg").string(), dangling, readOnly, ""};
   paths.insert(paths.end(), std::begin(devices), std::end(devices));
   for (const std::string& path : paths) {
-    // Each attempt runs aside, so that a blocking open fails the test instead of hanging it.
-    auto attempt = std::async(std::launch::async, [path] { return OpenExclusiveReadWrite(path) == nullptr; });
-    const bool finished = attempt.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    EXPECT_TRUE(finished) << path << ": still waiting after 10 seconds";
-    if (finished) {
-      EXPECT_TRUE(attempt.get()) << path;
+    auto refused = std::make_shared<bool>(false);
+    if (!test::FinishesInTime([path, refused] { *refused = OpenExclusiveReadWrite(path) == nullptr; })) {
+      ADD_FAILURE() << path << ": still waiting after a minute";
+      continue;
     }
+    EXPECT_TRUE(*refused) << path;
   }
   std::vector<std::string> notFiles = {dir.string(), fifo};
   notFiles.insert(notFiles.end(), std::begin(devices), std::end(devices));
   for (const std::string& path : notFiles) {
-    auto attempt = std::async(std::launch::async, [path] { return OpenReadOnly(path) == nullptr; });
-    const bool finished = attempt.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    EXPECT_TRUE(finished) << path << ": still waiting after 10 seconds";
-    if (finished) {
-      EXPECT_TRUE(attempt.get()) << path;
+    auto refused = std::make_shared<bool>(false);
+    if (!test::FinishesInTime([path, refused] { *refused = OpenReadOnly(path) == nullptr; })) {
+      ADD_FAILURE() << path << ": still waiting after a minute";
+      continue;
     }
+    EXPECT_TRUE(*refused) << path;
   }
   // A read-only file can still be inspected, but not written.
   auto inspect = OpenReadOnly(readOnly);

@@ -15,20 +15,17 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <map>
 #include <memory>
-#include <thread>
 
 #include "savefile/equipment.h"
 #include "savefile/le.h"
 #include "savefile/lifecycle.h"
 #include "savefile/tables.h"
 #include "savefile/wide_text.h"
+#include "tests/testing/in_time.h"
 #include "tests/testing/lifecycle_session.h"
 #include "tests/testing/other_program.h"
 #include "tests/testing/temp_file.h"
@@ -53,19 +50,6 @@ class DialogWindow : public NullWindowSteps {
 };
 
 using Session = test::LifecycleSession<DialogWindow>;
-
-// Runs `work` aside and waits at most a minute: an open that blocks fails the test instead of
-// hanging it (the stuck thread is left behind and ends with the process). The wait is long, for a
-// busy machine running Wine, and the test waits that long only when an open does block.
-bool FinishesInTime(std::function<void()> work) {
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  std::thread([work = std::move(work), done] {
-    work();
-    done->set_value();
-  }).detach();
-  return finished.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-}
 
 std::int64_t FileSize(const std::string& path) { return test::FileSizeOf(path); }
 
@@ -141,7 +125,7 @@ TEST(Robustness, WhatIsNotARegularFileIsRefusedAtOnceWithTheOpenMessage) {
       [&] {
         auto s = std::make_shared<Session>();
         s->window.Chosen = path;
-        ASSERT_TRUE(FinishesInTime([s, path, throughDialog] {
+        ASSERT_TRUE(test::FinishesInTime([s, path, throughDialog] {
           if (throughDialog) {
             s->lifecycle.MenuItemOpenClick();
           } else {
