@@ -20,8 +20,11 @@ namespace {
 constexpr std::uint8_t kMagic[8] = {'T', 'V', '3', '2', 'J', 'R', 'N', '1'};
 // "Tovarin-32 restore journal", version 1.
 constexpr std::uint8_t kRestoreMagic[8] = {'T', 'V', '3', '2', 'R', 'S', 'T', '1'};
-// A journal holds a few blocks and tables; anything far larger is not one.
+// A journal holds a few blocks and tables, or the fingerprints of a file's pages; anything far
+// larger is not one.
 constexpr std::int64_t kLargestJournal = std::int64_t{64} << 20;
+// A piece copied is whole pages.
+static_assert(kCopyPiece % kJournalPage == 0);
 
 void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
   for (int k = 0; k < 8; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
@@ -139,6 +142,53 @@ std::error_code WriteJournalBytes(FileSystem& files, const std::string& path, co
   return error;
 }
 
+std::uint64_t FingerprintOf(Sha256& sha, const std::uint8_t* bytes, std::int64_t n) {
+  sha.Update(bytes, static_cast<std::size_t>(n));
+  const Sha256Digest digest = sha.Finish();
+  std::uint64_t v = 0;
+  for (int k = 0; k < 8; ++k) v |= std::uint64_t{digest[static_cast<std::size_t>(k)]} << (8 * k);
+  return v;
+}
+
+std::size_t PageCount(std::int64_t size) { return static_cast<std::size_t>((size + kJournalPage - 1) / kJournalPage); }
+
+// Whether the file holds only what a restore cut short leaves, or the recovery of one cut short in
+// turn: page by page, every byte as before the restore (the copy's, or a zero where the file grew
+// past the copy's end or past the restored size), or the page's restored bytes followed by bytes
+// as before. False too when the file or the copy cannot be read.
+bool HoldsOnlyTheRestoresBytes(FileDevice& file, FileDevice& copy, const RestoreJournal& journal) {
+  const std::int64_t size = file.Size();
+  const std::int64_t copySize = journal.File.Size;
+  const std::int64_t restored = journal.RestoredSize;
+  if (size < 0 || journal.Pages.size() != PageCount(restored)) return false;
+  std::vector<std::uint8_t> now(static_cast<std::size_t>(kJournalPage));
+  std::vector<std::uint8_t> old(now.size());
+  Sha256 sha;
+  for (std::int64_t at = 0; at < size; at += kJournalPage) {
+    const std::int64_t length = std::min(kJournalPage, size - at);
+    if (file.ReadAt(at, now.data(), length) != length) return false;
+    const std::int64_t oldLength = std::clamp<std::int64_t>(copySize - at, 0, length);
+    if (oldLength > 0 && copy.ReadAt(at, old.data(), oldLength) != oldLength) return false;
+    const auto asBefore = [&](std::int64_t from) {
+      for (std::int64_t i = from; i < length; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (i < oldLength && now[k] == old[k]) continue;
+        if ((at + i >= copySize || at + i >= restored) && now[k] == 0) continue;
+        return false;
+      }
+      return true;
+    };
+    if (asBefore(0)) continue;
+    const std::int64_t newLength = std::clamp<std::int64_t>(restored - at, 0, length);
+    if (newLength > 0 && FingerprintOf(sha, now.data(), newLength) == journal.Pages[PageCount(at)] &&
+        asBefore(newLength)) {
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 // A restore that did not finish: the file is put back whole from the backup its journal names.
 RecoveryResult RecoverRestore(FileSystem& files, FileDevice& file, const std::string& canonicalPath,
                               const std::string& path, const RestoreJournal& journal) {
@@ -156,8 +206,15 @@ RecoveryResult RecoverRestore(FileSystem& files, FileDevice& file, const std::st
   }
   std::unique_ptr<FileDevice> copy = files.OpenReadOnly(journal.Copy);
   std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);
-  if (copy)
-    error = copy->Size() == journal.File.Size ? CopyInPlace(*copy, file) : std::make_error_code(std::errc::io_error);
+  if (copy && copy->Size() == journal.File.Size) {
+    if (!HoldsOnlyTheRestoresBytes(file, *copy, journal)) {
+      result.Outcome = Recovery::OtherWrites;
+      return result;
+    }
+    error = CopyInPlace(*copy, file);
+  } else if (copy) {
+    error = std::make_error_code(std::errc::io_error);
+  }
   if (error) {
     result.Outcome = Recovery::NotPutBack;
     result.Error = error;
@@ -226,6 +283,7 @@ std::vector<std::uint8_t> EncodeRestoreJournal(const RestoreJournal& journal) {
   PutU64(out, static_cast<std::uint64_t>(journal.File.Size));
   PutText(out, journal.Copy);
   PutU64(out, static_cast<std::uint64_t>(journal.RestoredSize));
+  for (const std::uint64_t page : journal.Pages) PutU64(out, page);
   PutChecksum(out);
   return out;
 }
@@ -240,7 +298,7 @@ std::optional<RestoreJournal> DecodeRestoreJournal(std::span<const std::uint8_t>
   std::vector<std::uint8_t> path, copy;
   if (!in.U32(pathLength) || !in.Bytes(pathLength, path) || !in.U64(journal.File.Device) ||
       !in.U64(journal.File.Inode) || !in.U64(size) || !in.U32(copyLength) || !in.Bytes(copyLength, copy) ||
-      !in.U64(restored) || !in.AtEnd()) {
+      !in.U64(restored)) {
     return std::nullopt;
   }
   journal.CanonicalPath.assign(path.begin(), path.end());
@@ -248,6 +306,13 @@ std::optional<RestoreJournal> DecodeRestoreJournal(std::span<const std::uint8_t>
   journal.File.Size = static_cast<std::int64_t>(size);
   journal.RestoredSize = static_cast<std::int64_t>(restored);
   if (journal.File.Size < 0 || journal.RestoredSize < 0) return std::nullopt;
+  // One fingerprint for every page restored, and nothing after them.
+  if (journal.RestoredSize > kLargestJournal / 8 * kJournalPage) return std::nullopt;
+  journal.Pages.resize(PageCount(journal.RestoredSize));
+  for (std::uint64_t& page : journal.Pages) {
+    if (!in.U64(page)) return std::nullopt;
+  }
+  if (!in.AtEnd()) return std::nullopt;
   return journal;
 }
 
@@ -282,6 +347,31 @@ std::error_code PutBack(FileDevice& file, const std::vector<SaveWrite>& writes) 
   }
   if (!file.Sync()) return ErrorOf(file);
   return {};
+}
+
+std::optional<std::vector<std::uint64_t>> PageFingerprints(FileDevice& file, std::error_code& error) {
+  const std::int64_t size = file.Size();
+  if (size < 0) {
+    error = ErrorOf(file);
+    return std::nullopt;
+  }
+  std::vector<std::uint64_t> pages;
+  pages.reserve(PageCount(size));
+  std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min(size, kCopyPiece)));
+  Sha256 sha;
+  for (std::int64_t at = 0; at < size; at += kCopyPiece) {
+    const std::int64_t length = std::min(kCopyPiece, size - at);
+    if (file.ReadAt(at, piece.data(), length) != length) {
+      error = ErrorOf(file);
+      return std::nullopt;
+    }
+    for (std::int64_t page = 0; page < length; page += kJournalPage) {
+      pages.push_back(
+          FingerprintOf(sha, piece.data() + static_cast<std::size_t>(page), std::min(kJournalPage, length - page)));
+    }
+  }
+  error.clear();
+  return pages;
 }
 
 std::error_code CopyInPlace(FileDevice& source, FileDevice& file) {

@@ -33,13 +33,24 @@ struct Journal {
 };
 
 // The journal of a restore: it names the backup made of the savefile right before the restore
-// wrote into it, which holds every byte to put back, and the size the restore gives the file.
+// wrote into it, which holds every byte to put back, and says what the restore writes: the size it
+// gives the file and a fingerprint of every page of the bytes it puts there (the backup chosen may
+// be gone by the next open), so that the next open tells a restore cut short from another
+// program's writes.
 struct RestoreJournal {
   std::string CanonicalPath;  // the savefile's
   FileIdentity File;          // its device, inode and size before the restore
   std::string Copy;           // the backup of the file as it was before the restore
   std::int64_t RestoredSize = 0;
+  std::vector<std::uint64_t> Pages;  // PageFingerprints of the bytes restored
 };
+
+// A page of a restore journal: the size in which a write cut short still leaves each page either
+// as it was or as written, on the systems the program runs on.
+inline constexpr std::int64_t kJournalPage = 4096;
+// The first eight bytes of the SHA-256 of each kJournalPage bytes of `file` (the last page as
+// long as it is); nothing when the file cannot be read whole (`error` says why).
+std::optional<std::vector<std::uint64_t>> PageFingerprints(FileDevice& file, std::error_code& error);
 
 // The journal as its file holds it, the checksum last; and back. Nothing when the bytes are not
 // a whole journal (cut short, or the checksum does not hold).
@@ -89,8 +100,7 @@ struct RecoveryResult {
 };
 
 // Looks for the journal of the held `file` (opened for writing, at `canonicalPath`) in `folder`
-// and acts on it as above. A restore's journal puts the whole file back from the backup it names
-// (other programs' writes are found only where they changed the file's size).
+// and acts on it as above. A restore's journal puts the whole file back from the backup it names.
 RecoveryResult RecoverUnfinishedSave(FileSystem& files, FileDevice& file, const std::string& canonicalPath,
                                      const std::string& folder);
 

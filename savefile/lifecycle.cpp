@@ -237,8 +237,10 @@ void Lifecycle::RecoverUnfinishedSave() {
     case Recovery::PutBack:
       messages_.Show(found.Restore ? texts::RestoreRecovered(state_.FileName) : texts::SaveRecovered(state_.FileName));
       break;
-    case Recovery::OtherWrites: messages_.Show(texts::RecoveryRefused(state_.FileName)); break;
-    case Recovery::NotPutBack: messages_.Show(texts::RecoveryFailed(state_.FileName, found.Error.message())); break;
+    case Recovery::OtherWrites: messages_.Show(texts::RecoveryRefused(state_.FileName, found.Restore)); break;
+    case Recovery::NotPutBack:
+      messages_.Show(texts::RecoveryFailed(state_.FileName, found.Error.message(), found.Restore));
+      break;
     case Recovery::EarlierFile: earlierFileDropped_ = true; break;
     case Recovery::NoJournal:
     case Recovery::TornJournal: break;
@@ -361,7 +363,9 @@ bool Lifecycle::FinishEarlierSave() {
       // writes count as changes.
       FollowWrites(state_.Owned, earlier.Writes, true);
       return true;
-    case Recovery::OtherWrites: Fail(texts::kWrittenSinceUnfinishedSave); return false;
+    case Recovery::OtherWrites:
+      Fail(earlier.Restore ? texts::kWrittenSinceUnfinishedRestore : texts::kWrittenSinceUnfinishedSave);
+      return false;
     case Recovery::NotPutBack: Fail(earlier.Error.message(), texts::FileAfterFailure::PutBackAtNextOpen); return false;
     case Recovery::NoJournal:
     case Recovery::TornJournal:
@@ -452,11 +456,14 @@ std::string Lifecycle::WriteRestore(FileDevice& backup, texts::FileAfterFailure&
   if (const std::optional<FileIdentity> identity = file.Identity()) {
     const std::string folder = JournalFolder();
     const std::string canonicalPath = files_.CanonicalPath(state_.FileName);
-    std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);  // no data folder
+    std::error_code error;
+    std::optional<std::vector<std::uint64_t>> pages = PageFingerprints(backup, error);
+    if (!pages) return "I couldn't read the backup: " + error.message();
+    error = std::make_error_code(std::errc::no_such_file_or_directory);  // no data folder
     if (!folder.empty()) {
       journal = JournalPath(folder, canonicalPath);
-      error =
-          WriteRestoreJournal(files_, journal, RestoreJournal{canonicalPath, *identity, before.Path, backup.Size()});
+      error = WriteRestoreJournal(
+          files_, journal, RestoreJournal{canonicalPath, *identity, before.Path, backup.Size(), std::move(*pages)});
     }
     if (error) return "the journal could not be written: " + error.message();
   }

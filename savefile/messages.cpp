@@ -30,6 +30,11 @@ Message Make(MessageKind kind, std::string text, unsigned buttons) {
   return m;
 }
 
+// The first words of a message about a save or a restore into `path` that did not finish.
+std::string LastUnfinished(const std::string& path, bool restore) {
+  return restore ? "The last restore of a backup into " + path : "The last save of " + path;
+}
+
 const std::string kGameReleases = "Are you sure this is a G13, G14, G15 or G16pr2 savefile?";
 
 Message TableNotFound(const std::string& table) {
@@ -247,29 +252,29 @@ Message RestoreFailed(const std::string& path, const std::string& reason, FileAf
 
 Message RestoreRecovered(const std::string& path) {
   return Make(MessageKind::Information,
-              JoinLines({"The last restore of a backup into " + path + " did not finish.", "",
+              JoinLines({LastUnfinished(path, true) + " did not finish.", "",
                          "Tovarin-32 has put the file back as it was before that restore."}),
               ButtonOK);
 }
 
 Message SaveRecovered(const std::string& path) {
   return Make(MessageKind::Information,
-              JoinLines({"The last save of " + path + " did not finish.", "",
+              JoinLines({LastUnfinished(path, false) + " did not finish.", "",
                          "Tovarin-32 has put the file back as it was before that save."}),
               ButtonOK);
 }
 
-Message RecoveryRefused(const std::string& path) {
+Message RecoveryRefused(const std::string& path, bool restore) {
   return Make(
       MessageKind::Warning,
-      JoinLines({"The last save of " + path + " did not finish, and another program has written the file since.", "",
+      JoinLines({LastUnfinished(path, restore) + " did not finish, and another program has written the file since.", "",
                  "Tovarin-32 left it as it is."}),
       ButtonOK);
 }
 
-Message RecoveryFailed(const std::string& path, const std::string& reason) {
+Message RecoveryFailed(const std::string& path, const std::string& reason, bool restore) {
   return Make(MessageKind::Warning,
-              JoinLines({"The last save of " + path + " did not finish, and I couldn't put the file back: " + reason,
+              JoinLines({LastUnfinished(path, restore) + " did not finish, and I couldn't put the file back: " + reason,
                          "", "Tovarin-32 will try again when it next opens the file."}),
               ButtonOK);
 }

@@ -101,11 +101,12 @@ Message ChangedByAnotherProgram(const std::string& path, bool closing, const std
 Message BackupFailed(const std::string& path, const std::string& reason, bool closing);
 // Warning, Yes|No, Enter and Escape both No: the save journal could not be written.
 Message JournalFailed(const std::string& path, const std::string& reason, bool closing);
-// At open: the last save did not finish and was put back (Information), could not be put back
-// because another program wrote the file since (Warning), or could not be written back (Warning).
+// At open: the last save did not finish and was put back (Information), or the last save or
+// restore (`restore`) could not be put back because another program wrote the file since
+// (Warning), or could not be written back (Warning).
 Message SaveRecovered(const std::string& path);
-Message RecoveryRefused(const std::string& path);
-Message RecoveryFailed(const std::string& path, const std::string& reason);
+Message RecoveryRefused(const std::string& path, bool restore);
+Message RecoveryFailed(const std::string& path, const std::string& reason, bool restore);
 // Confirmation, "Confirm", Yes|No, Enter and Escape both No: whether to put the file `name` back
 // as the backup of `when` holds it; with unsaved edits the text says they are discarded.
 Message ConfirmRestore(const std::string& name, const std::string& when, bool unsavedEdits);
@@ -123,6 +124,8 @@ inline constexpr char kFileCutShort[] =
     "The file is shorter than when it was loaded: another program has cut it short.";
 inline constexpr char kWrittenSinceUnfinishedSave[] =
     "The last save of this file did not finish, and another program has written the file since.";
+inline constexpr char kWrittenSinceUnfinishedRestore[] =
+    "The last restore of a backup into this file did not finish, and another program has written the file since.";
 inline constexpr char kFileReplacedBeforeRestore[] =
     "The file was replaced or removed by another program since it was opened.";
 inline constexpr char kFileReplacedDuringRestore[] =

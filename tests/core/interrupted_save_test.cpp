@@ -261,7 +261,7 @@ TEST(InterruptedSave, RecoveryRefusedWhenAnotherProgramWroteTheFileSince) {
     Session s(memory);
     s.lifecycle.FormCreate({kPath});
     ASSERT_EQ(s.messages.Messages.size(), 1u);
-    EXPECT_EQ(s.messages.Messages[0].Text, texts::RecoveryRefused(kPath).Text);
+    EXPECT_EQ(s.messages.Messages[0].Text, texts::RecoveryRefused(kPath, false).Text);
     EXPECT_EQ(s.lifecycle.LastRecovery(), Recovery::OtherWrites);
     EXPECT_EQ(s.state.Stats.Level, 99) << "the file is shown as it is";
     s.window.OnCollect = [&] { s.state.Stats.Level = 40; };

@@ -163,5 +163,103 @@ TEST(Journal, RecoveryActsOnlyOnAJournalOfThisFileAndItsBytes) {
   EXPECT_FALSE(HasUnfinishedSave(files, *held, kSavefile, "/data/journals"));
 }
 
+// A restore journal, and what the next open does with it for each state a restore cut short (or
+// the recovery of one, cut short in turn) leaves the file in, and for another program's writes.
+// A write cut short leaves each page as it was or as written; a file grows with zeros first.
+TEST(Journal, ARestoreIsPutBackOnlyFromTheBytesItOrItsRecoveryWrote) {
+  const auto pattern = [](std::size_t size, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(k * 13 + seed + k / 251);
+    return bytes;
+  };
+  // The first `n` bytes of `front`, then `back`'s (zeros past its end), as long as `size`.
+  const auto joined = [](const std::vector<std::uint8_t>& front, std::size_t n, const std::vector<std::uint8_t>& back,
+                         std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, 0);
+    for (std::size_t k = 0; k < size; ++k) {
+      if (k < n) {
+        bytes[k] = front[k];
+      } else if (k < back.size()) {
+        bytes[k] = back[k];
+      }
+    }
+    return bytes;
+  };
+  const auto changed = [](std::vector<std::uint8_t> bytes, std::size_t at) {
+    bytes[at] ^= 0x5A;
+    return bytes;
+  };
+  constexpr std::size_t kSmall = 10000, kLarge = 13000;  // neither is whole pages
+  const std::vector<std::uint8_t> small = pattern(kSmall, 1), large = pattern(kLarge, 2);
+
+  struct Case {
+    const char* what;
+    const std::vector<std::uint8_t>& before;  // the file before the restore
+    const std::vector<std::uint8_t>& restored;
+    std::vector<std::uint8_t> file;
+    Recovery outcome;
+  };
+  const Case cases[] = {
+      // A larger backup restored.
+      {"cut before the restore wrote", small, large, small, Recovery::PutBack},
+      {"cut after the file grew", small, large, joined(small, kSmall, {}, kLarge), Recovery::PutBack},
+      {"cut after two pages", small, large, joined(large, 8192, small, kLarge), Recovery::PutBack},
+      {"cut after every write", small, large, large, Recovery::PutBack},
+      {"a written page changed since", small, large, changed(joined(large, 8192, small, kLarge), 5000),
+       Recovery::OtherWrites},
+      {"a page not yet written changed since", small, large, changed(joined(large, 8192, small, kLarge), 9000),
+       Recovery::OtherWrites},
+      {"the grown end changed since", small, large, changed(joined(large, 8192, small, kLarge), 12000),
+       Recovery::OtherWrites},
+      {"written anew at the restored size", small, large, pattern(kLarge, 3), Recovery::OtherWrites},
+      // A smaller backup restored.
+      {"cut before the file shrank", large, small, joined(small, kSmall, large, kLarge), Recovery::PutBack},
+      {"cut after the file shrank", large, small, small, Recovery::PutBack},
+      {"its recovery cut after the file grew back", large, small, joined(small, kSmall, {}, kLarge), Recovery::PutBack},
+      {"its recovery cut after one page", large, small, joined(large, 4096, small, kLarge), Recovery::PutBack},
+      {"a byte past the restored size changed since", large, small,
+       changed(joined(small, kSmall, large, kLarge), 11000), Recovery::OtherWrites},
+      {"written anew at the restored size", large, small, pattern(kSmall, 3), Recovery::OtherWrites},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.PutFile(kSavefile, c.file);
+    files.PutFile("/data/backups/hero/before.svg", c.before);
+    files.PutFile("/data/backups/hero/chosen.svg", c.restored);
+    auto held = files.OpenExclusiveReadWrite(kSavefile);
+    auto chosen = files.OpenReadOnly("/data/backups/hero/chosen.svg");
+    ASSERT_TRUE(held && chosen);
+    std::error_code error;
+    std::optional<std::vector<std::uint64_t>> pages = PageFingerprints(*chosen, error);
+    ASSERT_TRUE(pages) << error.message();
+    EXPECT_EQ(pages->size(), (c.restored.size() + 4095) / 4096);
+    FileIdentity identity = *held->Identity();
+    identity.Size = static_cast<std::int64_t>(c.before.size());
+    const RestoreJournal journal{kSavefile, identity, "/data/backups/hero/before.svg",
+                                 static_cast<std::int64_t>(c.restored.size()), *pages};
+    const std::vector<std::uint8_t> bytes = EncodeRestoreJournal(journal);
+    const std::optional<RestoreJournal> back = DecodeRestoreJournal(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Copy, journal.Copy);
+    EXPECT_EQ(back->RestoredSize, journal.RestoredSize);
+    EXPECT_EQ(back->Pages, journal.Pages);
+    EXPECT_FALSE(DecodeRestoreJournal(std::span(bytes).first(bytes.size() - 1)));
+    const std::string path = JournalPath("/data/journals", kSavefile);
+    files.PutFile(path, bytes);
+
+    const RecoveryResult result = RecoverUnfinishedSave(files, *held, kSavefile, "/data/journals");
+    EXPECT_EQ(result.Outcome, c.outcome);
+    EXPECT_TRUE(result.Restore);
+    if (c.outcome == Recovery::PutBack) {
+      EXPECT_EQ(files.Bytes(kSavefile), c.before);
+      EXPECT_FALSE(files.Bytes(path)) << "the journal is gone";
+    } else {
+      EXPECT_EQ(files.Bytes(kSavefile), c.file) << "another program's bytes are kept";
+      EXPECT_EQ(files.Bytes(path), bytes) << "the journal is kept";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tovarin

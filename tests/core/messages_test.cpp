@@ -38,9 +38,17 @@ TEST(Messages, TextsKindsAndButtons) {
       {texts::SaveRecovered("x.svg"), MessageKind::Information, "Information",
        "The last save of x.svg did not finish.\r\n\r\nTovarin-32 has put the file back as it was before that save.",
        ButtonOK},
-      {texts::RecoveryRefused("x.svg"), MessageKind::Warning, "Warning",
+      {texts::RecoveryRefused("x.svg", false), MessageKind::Warning, "Warning",
        "The last save of x.svg did not finish, and another program has written the file since.\r\n\r\nTovarin-32 "
        "left it as it is.",
+       ButtonOK},
+      {texts::RecoveryRefused("x.svg", true), MessageKind::Warning, "Warning",
+       "The last restore of a backup into x.svg did not finish, and another program has written the file since."
+       "\r\n\r\nTovarin-32 left it as it is.",
+       ButtonOK},
+      {texts::RecoveryFailed("x.svg", "Input/output error", true), MessageKind::Warning, "Warning",
+       "The last restore of a backup into x.svg did not finish, and I couldn't put the file back: Input/output error"
+       "\r\n\r\nTovarin-32 will try again when it next opens the file.",
        ButtonOK},
       {texts::JournalFailed("x.svg", "No space left on device", false), MessageKind::Warning, "Warning",
        "I couldn't write the journal for x.svg: No space left on device\r\n\r\nSave it without one?",

@@ -241,6 +241,46 @@ TEST(Restore, KilledAtEveryWriteTheFileIsBeforeOrTheBackup) {
   }
 }
 
+// The game writes into a file no one holds: after a restore cut short, the next open keeps what
+// it wrote, whatever the restore had written by then.
+TEST(Restore, KilledAtEveryWriteThenWrittenByTheGameTheGamesByteIsKept) {
+  const Measured m = Measure();
+  const auto at = static_cast<std::size_t>(kLevel) + 1;
+  ASSERT_EQ(m.before[at], m.backup[at]);
+  const std::uint8_t game = m.before[at] ^ 0x40;
+  int refused = 0;
+  for (int k = 1; k <= m.operations; ++k) {
+    const std::string what = "killed before operation " + std::to_string(k);
+    History h;
+    const std::vector<BackupEntry> backups = Backups(h.memory);
+    {
+      FaultyFileSystem files(h.memory);
+      Session s(files);
+      files.CrashAt(files.Count() + k);
+      (void)s.lifecycle.RestoreBackup(backups[1].Path, backups[1].Time, false);
+    }
+    h.memory.WriteAsAnotherProgram(kPath, static_cast<std::int64_t>(at), {game});
+    const std::vector<std::uint8_t> written = *h.memory.Bytes(kPath);
+    Session next(h.memory);
+    ASSERT_TRUE(next.state.IsOpen()) << what;
+    EXPECT_EQ(*h.memory.Bytes(kPath), written) << what << ": the game's byte was put back";
+    if (next.lifecycle.LastRecovery() == Recovery::OtherWrites) {
+      ASSERT_EQ(next.messages.Messages.size(), 1u) << what;
+      EXPECT_EQ(next.messages.Messages[0].Text, texts::RecoveryRefused(kPath, true).Text) << what;
+      // A save is refused while the journal stays, with what did not finish.
+      next.SaveLevel(50);
+      EXPECT_EQ(next.messages.Messages.back().Text,
+                texts::SaveFailed(kPath, texts::kWrittenSinceUnfinishedRestore, texts::FileAfterFailure::AsBefore).Text)
+          << what;
+      EXPECT_EQ(*h.memory.Bytes(kPath), written) << what;
+      ++refused;
+    } else {
+      EXPECT_NE(next.lifecycle.LastRecovery(), Recovery::PutBack) << what;
+    }
+  }
+  EXPECT_GT(refused, 0) << "no cut left a journal";
+}
+
 TEST(Restore, AFailedWriteAtEveryWriteLeavesTheFileAsBeforeOrReportsNothing) {
   const Measured m = Measure();
   for (int k = 1; k <= m.operations; ++k) {
