@@ -16,11 +16,13 @@ stage() {
   local limit=$1 name=$2
   shift 2
   echo "=== $name"
+  local started=$SECONDS
   timeout -k 30 "$limit" "$@" || {
     local code=$?
     if [ "$code" = 124 ] || [ "$code" = 137 ]; then echo "=== timed out after $limit: $name" >&2; else echo "=== failed: $name" >&2; fi
     exit "$code"
   }
+  echo "=== done in $((SECONDS - started)) s: $name"
 }
 
 stage 20m "installing what the Windows build needs" "$root/scripts/install-deps.sh" windows

@@ -19,11 +19,13 @@ stage() {
   local limit=$1 name=$2
   shift 2
   echo "=== $name"
+  local started=$SECONDS
   timeout -k 30 "$limit" "$@" || {
     local code=$?
     if [ "$code" = 124 ] || [ "$code" = 137 ]; then echo "=== timed out after $limit: $name" >&2; else echo "=== failed: $name" >&2; fi
     exit "$code"
   }
+  echo "=== done in $((SECONDS - started)) s: $name"
 }
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tovarin-no-session-bus"
 
@@ -45,7 +47,7 @@ if [ "$full" = 1 ]; then
   }
 
   # The program's own sources, not the generated ones; any finding fails.
-  stage 25m "clang-tidy" run-clang-tidy -p "$build" -j"$jobs" -quiet \
+  stage 35m "clang-tidy" run-clang-tidy -p "$build" -j"$jobs" -quiet \
     "^$root/(savefile|ui|editor|dialogs|app|cli|tools|tests|bench|fuzz)/.*\.cpp\$"
 
   # Thousands of random files through the table searches, compared with the reference searches,
