@@ -220,6 +220,15 @@ void ExpectBeforeOrBackupOnNextOpen(MemoryFileSystem& memory, const Measured& m,
   }
 }
 
+// The restore of the second newest backup, killed before its `k`th write or sync.
+void RestoreKilledAt(History& h, int k) {
+  const std::vector<BackupEntry> backups = Backups(h.memory);
+  FaultyFileSystem files(h.memory);
+  Session s(files);
+  files.CrashAt(files.Count() + k);
+  (void)s.lifecycle.RestoreBackup(backups[1].Path, backups[1].Time, false);
+}
+
 TEST(Restore, KilledAtEveryWriteTheFileIsBeforeOrTheBackup) {
   const Measured m = Measure();
   ASSERT_GT(m.operations, 5);
@@ -228,13 +237,7 @@ TEST(Restore, KilledAtEveryWriteTheFileIsBeforeOrTheBackup) {
       const std::string what =
           std::string(powerCut ? "power cut" : "killed") + " before operation " + std::to_string(k);
       History h;
-      const std::vector<BackupEntry> backups = Backups(h.memory);
-      {
-        FaultyFileSystem files(h.memory);
-        Session s(files);
-        files.CrashAt(files.Count() + k);
-        (void)s.lifecycle.RestoreBackup(backups[1].Path, backups[1].Time, false);
-      }
+      RestoreKilledAt(h, k);
       if (powerCut) h.memory.PowerCut();
       ExpectBeforeOrBackupOnNextOpen(h.memory, m, what);
     }
@@ -252,13 +255,7 @@ TEST(Restore, KilledAtEveryWriteThenWrittenByTheGameTheGamesByteIsKept) {
   for (int k = 1; k <= m.operations; ++k) {
     const std::string what = "killed before operation " + std::to_string(k);
     History h;
-    const std::vector<BackupEntry> backups = Backups(h.memory);
-    {
-      FaultyFileSystem files(h.memory);
-      Session s(files);
-      files.CrashAt(files.Count() + k);
-      (void)s.lifecycle.RestoreBackup(backups[1].Path, backups[1].Time, false);
-    }
+    RestoreKilledAt(h, k);
     h.memory.WriteAsAnotherProgram(kPath, static_cast<std::int64_t>(at), {game});
     const std::vector<std::uint8_t> written = *h.memory.Bytes(kPath);
     Session next(h.memory);
