@@ -22,7 +22,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# Through tests/windows/wine-run, which starts a program again when Wine could not start it.
 find_program(TOVARIN_WINE NAMES wine wine64 wine-stable)
 if(TOVARIN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TOVARIN_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run)
 endif()

@@ -55,7 +55,7 @@ stage 2m "Wine settled" wineserver -w
 stage 1m "a wineserver for the tests" wineserver -p
 # One program alone first: the first programs of a fresh prefix start Wine's services, and two of
 # them started together at that moment sometimes never exit after their work is done.
-stage 2m "Wine's services started" wine cmd /c exit
+stage 2m "Wine's services started" "$root/tests/windows/wine-run" cmd /c exit
 
 stage 20m "the tests under Wine" ctest --test-dir "$build" --output-on-failure -j"$jobs"
 stage 10m "the Windows tools against the Linux tools" "$root/tests/windows/same_output.sh" "$host" "$build" \

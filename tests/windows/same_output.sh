@@ -10,7 +10,7 @@
 set -euo pipefail
 
 linux=$(realpath "$1") windows=$(realpath "$2") work=$(realpath -m "$3")
-wine=$(command -v wine || command -v wine64)
+wine=$(dirname "$(realpath "$0")")/wine-run
 rm -rf "$work"
 mkdir -p "$work/samples"
 "$linux/tools/tovarin_make_samples" "$work/samples" 12

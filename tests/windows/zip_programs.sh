@@ -8,7 +8,7 @@
 set -euo pipefail
 
 windows=$(realpath "$1") linux=$(realpath "$2")
-wine=$(command -v wine || command -v wine64)
+wine=$(dirname "$(realpath "$0")")/wine-run
 zip=$(ls "$windows"/tovarin32-cli-*-win64.zip)
 work="$windows/zip-check"
 rm -rf "$work"
