@@ -146,7 +146,7 @@ std::uint64_t FingerprintOf(Sha256& sha, const std::uint8_t* bytes, std::int64_t
   sha.Update(bytes, static_cast<std::size_t>(n));
   const Sha256Digest digest = sha.Finish();
   std::uint64_t v = 0;
-  for (int k = 0; k < 8; ++k) v |= std::uint64_t{digest[static_cast<std::size_t>(k)]} << (8 * k);
+  Reader(digest).U64(v);  // the digest's first eight bytes, read as the journal reads a number
   return v;
 }
 

@@ -456,11 +456,10 @@ std::string Lifecycle::WriteRestore(FileDevice& backup, texts::FileAfterFailure&
   if (const std::optional<FileIdentity> identity = file.Identity()) {
     const std::string folder = JournalFolder();
     const std::string canonicalPath = files_.CanonicalPath(state_.FileName);
-    std::error_code error;
-    std::optional<std::vector<std::uint64_t>> pages = PageFingerprints(backup, error);
-    if (!pages) return "I couldn't read the backup: " + error.message();
-    error = std::make_error_code(std::errc::no_such_file_or_directory);  // no data folder
+    std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);  // no data folder
     if (!folder.empty()) {
+      std::optional<std::vector<std::uint64_t>> pages = PageFingerprints(backup, error);
+      if (!pages) return "I couldn't read the backup: " + error.message();
       journal = JournalPath(folder, canonicalPath);
       error = WriteRestoreJournal(
           files_, journal, RestoreJournal{canonicalPath, *identity, before.Path, backup.Size(), std::move(*pages)});

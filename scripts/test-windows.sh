@@ -11,19 +11,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 host="$root/build/windows-host"
 
-# Each stage that can wait fails after its time limit, with its name.
-stage() {
-  local limit=$1 name=$2
-  shift 2
-  echo "=== $name"
-  local started=$SECONDS
-  timeout -k 30 "$limit" "$@" || {
-    local code=$?
-    if [ "$code" = 124 ] || [ "$code" = 137 ]; then echo "=== timed out after $limit: $name" >&2; else echo "=== failed: $name" >&2; fi
-    exit "$code"
-  }
-  echo "=== done in $((SECONDS - started)) s: $name"
-}
+# Each stage has a time limit of its own.
+. "$root/scripts/stage.sh"
 
 stage 20m "installing what the Windows build needs" "$root/scripts/install-deps.sh" windows
 jobs=$(nproc)

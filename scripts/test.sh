@@ -12,21 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 full=0
 [ "${1:-}" = "--full" ] && full=1
 
-# Each stage that can wait fails after its time limit, with its name, instead of eating the
-# whole run's time. No session bus is started for anything the tests run (the address is set, to
-# a socket that does not exist).
-stage() {
-  local limit=$1 name=$2
-  shift 2
-  echo "=== $name"
-  local started=$SECONDS
-  timeout -k 30 "$limit" "$@" || {
-    local code=$?
-    if [ "$code" = 124 ] || [ "$code" = 137 ]; then echo "=== timed out after $limit: $name" >&2; else echo "=== failed: $name" >&2; fi
-    exit "$code"
-  }
-  echo "=== done in $((SECONDS - started)) s: $name"
-}
+# Each stage has a time limit of its own. No session bus is started for anything the tests run (the
+# address is set, to a socket that does not exist).
+. "$root/scripts/stage.sh"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tovarin-no-session-bus"
 
 stage 20m "installing what the tests need" "$root/scripts/install-deps.sh" test
