@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: the Tovarin-32 developers
-# Fuzzes the savefile load and save: builds the fuzzer with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build/fuzz, writes the seed savefiles, and runs it for the given
-# number of seconds. Fails on any crash, hang, leak, sanitizer report or broken save check; the
-# input that caused it is left in build/fuzz/artifacts.
+# Fuzzes the savefile load and save: builds the fuzzer in the sanitizer build (build/sanitize:
+# clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, configured by its preset
+# when absent), writes the seed savefiles, and runs it for the given number of seconds. Fails on any
+# crash, hang, leak, sanitizer report or broken save check; the input that caused it is left in
+# build/sanitize/fuzz/artifacts.
 # Usage: scripts/fuzz.sh [SECONDS]   (default 120; 0 runs the seeds and the kept corpus once)
 set -euo pipefail
 
@@ -13,16 +14,17 @@ seconds=${1:-120}
 case "$seconds" in
   '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
 esac
+. "$root/scripts/cache.sh"
+cd "$root"
 
-build="$root/build/fuzz"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ \
-  -DTOVARIN_BUILD_FUZZERS=ON -DTOVARIN_BUILD_GUI=OFF -DTOVARIN_BUILD_TESTS=OFF -DTOVARIN_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target tovarin_fuzz_load tovarin_fuzz_seeds
+build="$root/build/sanitize"
+[ -f "$build/CMakeCache.txt" ] || cmake --preset sanitize
+cmake --build --preset sanitize --target tovarin_fuzz_load tovarin_fuzz_seeds
 
-seeds="$build/seeds"
-corpus="$build/corpus"  # what the fuzzer found worth keeping; grows from run to run
-artifacts="$build/artifacts"
+work="$build/fuzz"
+seeds="$work/seeds"
+corpus="$work/corpus"  # what the fuzzer found worth keeping; grows from run to run
+artifacts="$work/artifacts"
 rm -rf "$seeds"
 mkdir -p "$corpus" "$artifacts"
 "$build/fuzz/tovarin_fuzz_seeds" "$seeds"

@@ -11,10 +11,10 @@ set -euo pipefail
 
 mode=${1:-run}
 if [ "$mode" = windows ]; then
-  packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine wine64 zip unzip)
+  packages=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine wine64 zip unzip)
 else
   packages=(
-    cmake ninja-build g++ pkg-config libssl-dev
+    cmake ninja-build ccache lld g++ pkg-config libssl-dev
     qt6-base-dev qt6-svg-dev libqt6svg6
     libfluidsynth-dev timgm6mb-soundfont
     nlohmann-json3-dev

@@ -10,17 +10,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 "$root/scripts/install-deps.sh" windows
+. "$root/scripts/cache.sh"
+cd "$root"
 
 # The version as the program shows it: the package's version without its "~" (1.10.16~pr2 is
 # 1.10.16pr2).
 version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$root/packaging/changelog" | tr -d '~')
 [ -n "$version" ] || { echo "no version in packaging/changelog" >&2; exit 1; }
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTOVARIN_WERROR=ON
-fi
-cmake --build "$build" -j"$(nproc)" --target tovarin-inspect tovarin-edit
+[ -f "$build/CMakeCache.txt" ] || cmake --preset windows
+cmake --build --preset windows -j"$(nproc)" --target tovarin-inspect tovarin-edit
 
 name="tovarin32-cli-$version-win64"
 stage="$build/zip/$name"

@@ -5,25 +5,30 @@
 # MinGW-w64, runs the tests under Wine in a fresh Wine prefix inside the build folder, compares the
 # Windows tools with the Linux tools on generated savefiles, and checks the zip's programs.
 # Usage: scripts/test-windows.sh
+# The Linux tools it compares with are those of the test build (build/test, scripts/test.sh), which
+# it configures itself only when it is absent.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
-host="$root/build/windows-host"
+host="$root/build/test"
 
 # Each stage has a time limit of its own.
 . "$root/scripts/stage.sh"
+. "$root/scripts/cache.sh"
+cd "$root"
 
 stage 20m "installing what the Windows build needs" "$root/scripts/install-deps.sh" windows
 jobs=$(nproc)
 
-stage 5m "configuring the Windows build" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTOVARIN_WERROR=ON
-stage 40m "building for Windows" cmake --build "$build" -j"$jobs"
-# The Linux tools to compare with, without the window and the tests.
-stage 5m "configuring the Linux tools" cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOVARIN_BUILD_GUI=OFF -DTOVARIN_BUILD_TESTS=OFF -DTOVARIN_WERROR=ON
-stage 20m "building the Linux tools" cmake --build "$host" -j"$jobs" --target tovarin-inspect tovarin-edit \
+stage 5m "configuring the Windows build" cmake --preset windows
+stage 20m "building for Windows" cmake --build --preset windows -j"$jobs"
+# The Linux tools to compare with: the test build's.
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  stage 20m "installing what the Linux build needs" "$root/scripts/install-deps.sh" test
+  stage 5m "configuring the Linux build" cmake --preset test
+fi
+stage 15m "the Linux tools" cmake --build --preset test -j"$jobs" --target tovarin-inspect tovarin-edit \
   tovarin_make_samples tovarin_make_demo
 
 # Wine without a display, a sound card or questions: a 64-bit prefix of its own, no desktop menu
@@ -46,7 +51,7 @@ stage 1m "a wineserver for the tests" wineserver -p
 # them started together at that moment sometimes never exit after their work is done.
 stage 2m "Wine's services started" "$root/tests/windows/wine-run" cmd /c exit
 
-stage 20m "the tests under Wine" ctest --test-dir "$build" --output-on-failure -j"$jobs"
+stage 15m "the tests under Wine" ctest --test-dir "$build" --output-on-failure -j"$jobs"
 stage 10m "the Windows tools against the Linux tools" "$root/tests/windows/same_output.sh" "$host" "$build" \
   "$build/same-output"
 stage 15m "the zip" "$root/scripts/package-windows.sh"

@@ -26,7 +26,7 @@ namespace {
 QString DanseMid() {
   const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/danse.mid");
   if (QFileInfo::exists(besideProgram)) return besideProgram;
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/music/danse.mid"));
+  return QStringLiteral(TOVARIN_SOURCE_DANSE_MID);
 }
 
 struct Wave {
